@@ -1,0 +1,61 @@
+# The instrument: one processor, built as a standalone app and as VST3 and LV2 plugins.
+set (ZIROD_FORMATS Standalone VST3 LV2)
+set (ZIROD_WEBSITE "https://www.tarnzaze.com")
+set (ZIROD_LV2_URI "${ZIROD_WEBSITE}/plugins/yons-zirod")
+
+juce_add_plugin (YonsZirod
+    PRODUCT_NAME "Yon's Zirod"
+    VERSION "${PROJECT_VERSION}"
+    COMPANY_NAME "Tarn Zaze"
+    COMPANY_WEBSITE "${ZIROD_WEBSITE}"
+    BUNDLE_ID "com.tarnzaze.yonszirod"
+    PLUGIN_MANUFACTURER_CODE Trnz
+    PLUGIN_CODE Yzrd
+    FORMATS ${ZIROD_FORMATS}
+    IS_SYNTH TRUE
+    NEEDS_MIDI_INPUT TRUE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS TRUE
+    VST3_CATEGORIES Instrument Synth
+    LV2URI "${ZIROD_LV2_URI}"
+    COPY_PLUGIN_AFTER_BUILD FALSE)
+
+set (ZIROD_PLUGIN_SOURCES
+    processor/PluginProcessor.cpp
+    processor/CurveText.cpp)
+
+target_sources (YonsZirod PRIVATE ${ZIROD_PLUGIN_SOURCES})
+zirod_warn_sources (${ZIROD_PLUGIN_SOURCES})
+
+target_include_directories (YonsZirod PUBLIC
+    "${CMAKE_CURRENT_SOURCE_DIR}/processor"
+    "${CMAKE_CURRENT_SOURCE_DIR}/editor")
+
+target_compile_definitions (YonsZirod
+    PUBLIC
+        # Debian's JUCE otherwise writes the product name where LV2 hosts expect the URI
+        JucePlugin_LV2URI="${ZIROD_LV2_URI}"
+        # no web view, no network access, no splash: the editor needs none of them
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=0
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_VST3_CAN_REPLACE_VST2=0)
+
+target_link_libraries (YonsZirod
+    PRIVATE
+        juce::juce_audio_utils
+        juce::juce_audio_plugin_client
+    PUBLIC
+        zirod_engine
+        zirod_system_codecs
+        juce::juce_recommended_config_flags)
+
+# Tests, benchmarks and tools link the compiled shared code instead of building the
+# framework again: they take its include paths and definitions, not its sources.
+add_library (zirod_shared_code INTERFACE)
+target_link_libraries (zirod_shared_code INTERFACE YonsZirod)
+target_include_directories (zirod_shared_code INTERFACE
+    $<TARGET_PROPERTY:YonsZirod,INCLUDE_DIRECTORIES>)
+target_compile_definitions (zirod_shared_code INTERFACE
+    $<TARGET_PROPERTY:YonsZirod,COMPILE_DEFINITIONS>)

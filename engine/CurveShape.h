@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+namespace riser
+{
+
+/** The drawn sweep curve: progress (0..1) in, sweep position (0..1) out.
+
+    Up to kMaxPoints points joined by segments; each segment bends by its own
+    exponent. A plain value record, copied whole between the editor, the
+    processor and the voices.
+*/
+struct CurveShape
+{
+    static constexpr int kMaxPoints = 32;
+
+    int32_t numPoints = 2;
+    float x[kMaxPoints] = { 0.0f, 1.0f };
+    float y[kMaxPoints] = { 0.0f, 1.0f };
+    float bend[kMaxPoints] = {};   // bend[i] shapes the segment from point i to i+1
+
+    /** Repairs the record in place so that every invariant holds:
+        2..32 points, x from 0 to 1 never falling, y in [0, 1], bend in [-1, 1]. */
+    void sanitise() noexcept;
+
+    /** The sweep position at the given progress, always in [0, 1]. */
+    float valueAt (float progress) const noexcept;
+};
+
+/** The knob curve: progress raised to 2^(2 * curve), so -1 rises early and +1 late. */
+float knobCurveValue (float progress, float curve) noexcept;
+
+} // namespace riser

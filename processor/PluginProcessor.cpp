@@ -1,0 +1,417 @@
+#include "PluginProcessor.h"
+
+#include "CurveText.h"
+#include "Divisions.h"
+#include "JuceCompat.h"
+#include "Utf8.h"
+
+#include <cmath>
+
+using zirod::utf8;
+
+namespace
+{
+    //==============================================================================
+    // Parameter texts. The length argument of the framework's signature is unused.
+
+    juce::String percentText (float value, int)
+    {
+        return juce::String (juce::roundToInt (value * 100.0f)) + " %";
+    }
+
+    juce::String secondsText (float value, int)
+    {
+        if (value < 1.0f)
+            return juce::String (juce::roundToInt (value * 1000.0f)) + " ms";
+
+        return juce::String ((double) value, 2) + " s";
+    }
+
+    std::unique_ptr<juce::AudioParameterFloat> unitParameter (const juce::String& id,
+                                                              const juce::String& name,
+                                                              float defaultValue)
+    {
+        return std::make_unique<juce::AudioParameterFloat> (
+            juce::ParameterID { id, 1 }, name,
+            juce::NormalisableRange<float> (0.0f, 1.0f, 0.001f, 1.0f),
+            defaultValue,
+            juce::AudioParameterFloatAttributes().withStringFromValueFunction (percentText));
+    }
+
+    std::unique_ptr<juce::AudioParameterChoice> choiceParameter (const juce::String& id,
+                                                                 const juce::String& name,
+                                                                 const juce::StringArray& choices,
+                                                                 int defaultIndex)
+    {
+        return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, 1 },
+                                                             name, choices, defaultIndex);
+    }
+
+    juce::StringArray lengthLabels()
+    {
+        juce::StringArray labels;
+
+        for (const auto& row : riser::kDivisions)
+            labels.add (row.label);
+
+        return labels;
+    }
+
+    juce::StringArray octaveLabels()
+    {
+        juce::StringArray labels;
+
+        for (int octaves = 1; octaves <= 6; ++octaves)
+            labels.add (juce::String (octaves) + " Okt");
+
+        return labels;
+    }
+
+    constexpr int kLowestTarget = 24;   // "C1"; the target choice runs to 108, "C8"
+
+    juce::StringArray targetLabels()
+    {
+        juce::StringArray labels;
+
+        for (int note = kLowestTarget; note <= 108; ++note)
+            labels.add (juce::MidiMessage::getMidiNoteName (note, true, true, 4));
+
+        return labels;
+    }
+
+    float linearGain (float decibels)
+    {
+        return juce::Decibels::decibelsToGain (decibels);
+    }
+
+    //==============================================================================
+    // The eight riser voices and their sound are added here (see the constructor).
+}
+
+//==============================================================================
+ZereRiserProcessor::ZereRiserProcessor()
+    : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, nullptr, "ZERUZIZIR", createLayout())
+{
+    synth.setNoteStealingEnabled (true);
+
+    setCurve (riser::CurveShape {});
+}
+
+ZereRiserProcessor::~ZereRiserProcessor() = default;
+
+juce::AudioProcessorValueTreeState::ParameterLayout ZereRiserProcessor::createLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+
+    layout.add (choiceParameter ("noise", "Rauschen",
+                                 { utf8 ("Weiß"), "Rosa", "Braun", "Blau", "Violett", "Grau", "Samt" }, 0));
+    layout.add (choiceParameter ("play", "Spiel", { "Halten", "Einmalig" }, 1));
+    layout.add (choiceParameter ("filter", "Filter", { "Tiefpass", "Bandpass", "Hochpass" }, 0));
+    layout.add (choiceParameter ("length", utf8 ("Länge"), lengthLabels(), 16));
+
+    layout.add (std::make_unique<juce::AudioParameterFloat> (
+        juce::ParameterID { "tempo", 1 }, "Tempo ohne DAW",
+        juce::NormalisableRange<float> (40.0f, 240.0f, 0.1f, 1.0f), 120.0f,
+        juce::AudioParameterFloatAttributes().withStringFromValueFunction ([] (float value, int)
+        {
+            return juce::String ((double) value, 1) + " BPM";
+        })));
+
+    layout.add (choiceParameter ("targetMode", "Ziel", { "Oktaven", "Zielton" }, 0));
+    layout.add (choiceParameter ("direction", "Richtung", { "Hoch", "Runter", utf8 ("Hoch & zurück") }, 0));
+    layout.add (choiceParameter ("octaves", "Oktaven", octaveLabels(), 1));
+    layout.add (choiceParameter ("target", "Zielton", targetLabels(), 84 - kLowestTarget));
+
+    layout.add (unitParameter ("tone", "Ton", 0.55f));
+    layout.add (unitParameter ("rough", "Rauheit", 0.3f));
+
+    // skews as setSkewForCentre computes them in single precision: mid travel
+    // shows 1000 Hz and 500 ms
+    layout.add (std::make_unique<juce::AudioParameterFloat> (
+        juce::ParameterID { "cutoff", 1 }, "Cutoff",
+        juce::NormalisableRange<float> (20.0f, 20000.0f, 1.0f, 0.22990455f), 900.0f,
+        juce::AudioParameterFloatAttributes().withStringFromValueFunction ([] (float value, int)
+        {
+            if (value < 1000.0f)
+                return juce::String (juce::roundToInt (value)) + " Hz";
+
+            return juce::String ((double) (value / 1000.0f), 1) + " kHz";
+        })));
+
+    layout.add (unitParameter ("resonance", "Resonanz", 0.25f));
+
+    layout.add (std::make_unique<juce::AudioParameterFloat> (
+        juce::ParameterID { "tracking", 1 }, "Mitlauf",
+        juce::NormalisableRange<float> (0.0f, 2.0f, 0.001f, 1.0f), 1.0f,
+        juce::AudioParameterFloatAttributes().withStringFromValueFunction (percentText)));
+
+    layout.add (std::make_unique<juce::AudioParameterFloat> (
+        juce::ParameterID { "curve", 1 }, "Kurve",
+        juce::NormalisableRange<float> (-1.0f, 1.0f, 0.001f, 1.0f), 0.3f,
+        juce::AudioParameterFloatAttributes().withStringFromValueFunction ([] (float value, int)
+        {
+            if (std::abs (value) < 0.05f)
+                return juce::String ("Gerade");
+
+            return (value > 0.0f ? utf8 ("Spät ") : utf8 ("Früh "))
+                 + juce::String (juce::roundToInt (std::abs (value) * 100.0f)) + " %";
+        })));
+
+    layout.add (choiceParameter ("curveMode", "Kurvenart", { "Regler", "Gezeichnet" }, 0));
+
+    layout.add (unitParameter ("swell", "Anschwellen", 0.7f));
+    layout.add (unitParameter ("swirl", "Wirbel", 0.2f));
+    layout.add (unitParameter ("width", "Breite", 0.6f));
+
+    layout.add (std::make_unique<juce::AudioParameterFloat> (
+        juce::ParameterID { "release", 1 }, "Ausklang",
+        juce::NormalisableRange<float> (0.01f, 6.0f, 0.001f, 0.27687773f), 0.4f,
+        juce::AudioParameterFloatAttributes().withStringFromValueFunction (secondsText)));
+
+    layout.add (unitParameter ("hall", "Hall", 0.3f));
+
+    layout.add (std::make_unique<juce::AudioParameterFloat> (
+        juce::ParameterID { "gain", 1 }, utf8 ("Lautstärke"),
+        juce::NormalisableRange<float> (-24.0f, 6.0f, 0.1f, 1.0f), 0.0f,
+        juce::AudioParameterFloatAttributes().withStringFromValueFunction ([] (float value, int)
+        {
+            return juce::String ((double) value, 1) + " dB";
+        })));
+
+    return layout;
+}
+
+//==============================================================================
+const juce::String ZereRiserProcessor::getName() const            { return "Yon's Zirod"; }
+double ZereRiserProcessor::getTailLengthSeconds() const            { return 6.0; }
+bool ZereRiserProcessor::acceptsMidi() const                       { return true; }
+bool ZereRiserProcessor::producesMidi() const                      { return false; }
+bool ZereRiserProcessor::isMidiEffect() const                      { return false; }
+bool ZereRiserProcessor::hasEditor() const                         { return true; }
+int ZereRiserProcessor::getNumPrograms()                           { return 1; }
+int ZereRiserProcessor::getCurrentProgram()                        { return 0; }
+void ZereRiserProcessor::setCurrentProgram (int)                   {}
+const juce::String ZereRiserProcessor::getProgramName (int)        { return {}; }
+void ZereRiserProcessor::changeProgramName (int, const juce::String&) {}
+void ZereRiserProcessor::releaseResources()                        {}
+
+juce::AudioProcessorEditor* ZereRiserProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool ZereRiserProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+    return output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo();
+}
+
+//==============================================================================
+void ZereRiserProcessor::prepareToPlay (double sampleRate, int)
+{
+    synth.setCurrentPlaybackSampleRate (sampleRate);
+
+    reverb.setSampleRate (sampleRate);
+    reverb.reset();
+    lastHall = -1.0f;
+
+    outputGain.reset (sampleRate, 0.02);
+    outputGain.setCurrentAndTargetValue (linearGain (apvts.getRawParameterValue ("gain")->load()));
+
+    keyboardState.reset();
+    updateParameters();
+}
+
+riser::Params ZereRiserProcessor::readParams() const
+{
+    const auto value = [this] (const char* id) { return apvts.getRawParameterValue (id)->load(); };
+    const auto index = [&value] (const char* id, int highest) { return juce::jlimit (0, highest, (int) value (id)); };
+
+    riser::Params p;
+    p.noise = index ("noise", 6);
+    p.filter = index ("filter", 2);
+    p.play = value ("play") > 0.5f ? 1 : 0;
+    p.targetMode = value ("targetMode") > 0.5f;
+    p.direction = index ("direction", 2);
+    p.octaves = juce::roundToInt (value ("octaves")) + 1;
+    p.target = juce::roundToInt (value ("target")) + kLowestTarget;
+    p.tone = value ("tone");
+    p.rough = value ("rough");
+    p.cutoff = value ("cutoff");
+    p.resonance = value ("resonance");
+    p.tracking = value ("tracking");
+    p.curve = value ("curve");
+    p.curveMode = value ("curveMode") > 0.5f;
+    p.swell = value ("swell");
+    p.swirl = value ("swirl");
+    p.width = value ("width");
+    p.release = value ("release");
+    return p;
+}
+
+double ZereRiserProcessor::currentLengthSeconds() const
+{
+    const auto lengthIndex = juce::roundToInt (apvts.getRawParameterValue ("length")->load());
+
+    return riser::lengthInSeconds (lengthIndex,
+                                   (double) currentBpm.load(),
+                                   timeSigNumerator.load(),
+                                   timeSigDenominator.load());
+}
+
+void ZereRiserProcessor::updateParameters()
+{
+    // a curve edit in progress keeps the previous curve for this block
+    if (curveLock.tryEnter())
+    {
+        audioCurve = drawnCurve;
+        curveLock.exit();
+    }
+
+    sharedState.params = readParams();
+    sharedState.params.shape = audioCurve;
+    sharedState.lengthSeconds = (float) currentLengthSeconds();
+
+    const float hall = apvts.getRawParameterValue ("hall")->load();
+
+    if (! zirod::approximatelyEqual (hall, lastHall))
+    {
+        lastHall = hall;
+
+        juce::Reverb::Parameters reverbParams;
+        reverbParams.roomSize = 0.86f;
+        reverbParams.damping = 0.35f;
+        reverbParams.wetLevel = 0.55f * hall;
+        reverbParams.dryLevel = 1.0f - 0.4f * hall;
+        reverbParams.width = 1.0f;
+        reverbParams.freezeMode = 0.0f;
+        reverb.setParameters (reverbParams);
+    }
+
+    const float target = linearGain (apvts.getRawParameterValue ("gain")->load());
+
+    if (! zirod::approximatelyEqual (target, outputGain.getTargetValue()))
+        outputGain.setTargetValue (target);
+}
+
+void ZereRiserProcessor::readHostPosition()
+{
+    float tempo = apvts.getRawParameterValue ("tempo")->load();
+    bool fromHost = false;
+    int numerator = 4, denominator = 4;
+
+    if (auto* host = getPlayHead())
+    {
+        if (const auto position = host->getPosition())
+        {
+            const auto bpm = position->getBpm();
+            fromHost = bpm.hasValue() && *bpm > 1.0;
+
+            if (fromHost)
+                tempo = (float) *bpm;
+
+            if (const auto signature = position->getTimeSignature())
+            {
+                if (signature->numerator > 0 && signature->denominator > 0)
+                {
+                    numerator = signature->numerator;
+                    denominator = signature->denominator;
+                }
+            }
+        }
+    }
+
+    currentBpm.store (tempo);
+    hostTempo.store (fromHost);
+    timeSigNumerator.store (numerator);
+    timeSigDenominator.store (denominator);
+}
+
+void ZereRiserProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const int numSamples = buffer.getNumSamples();
+    const int numChannels = buffer.getNumChannels();
+
+    buffer.clear();
+
+    readHostPosition();
+    updateParameters();
+
+    keyboardState.processNextMidiBuffer (midiMessages, 0, numSamples, true);
+    synth.renderNextBlock (buffer, midiMessages, 0, numSamples);
+
+    if (numChannels == 1)
+        reverb.processMono (buffer.getWritePointer (0), numSamples);
+    else if (numChannels >= 2)
+        reverb.processStereo (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
+
+    // tanh always, also at 0 dB: the output never leaves +-1
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float g = outputGain.getNextValue();
+
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            auto* data = buffer.getWritePointer (ch);
+            data[i] = std::tanh (data[i] * g);
+        }
+    }
+
+    publishNewestVoice();
+    midiMessages.clear();
+}
+
+void ZereRiserProcessor::publishNewestVoice()
+{
+    // the riser voices report here once they exist
+    sweepPosition.store (-1.0f);
+}
+
+//==============================================================================
+void ZereRiserProcessor::setCurve (const riser::CurveShape& newCurve)
+{
+    auto curve = newCurve;
+    curve.sanitise();
+
+    {
+        const juce::SpinLock::ScopedLockType lock (curveLock);
+        drawnCurve = curve;
+    }
+
+    ++curveVersion;
+    apvts.state.setProperty ("drawnCurve", zirod::curveToText (curve), nullptr);
+}
+
+riser::CurveShape ZereRiserProcessor::getCurve() const
+{
+    const juce::SpinLock::ScopedLockType lock (curveLock);
+    return drawnCurve;
+}
+
+//==============================================================================
+void ZereRiserProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (auto xml = apvts.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void ZereRiserProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    // the tag is compared without regard to case, as the framework's own check does
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("ZERUZIZIR"))
+        return;
+
+    apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    setCurve (zirod::curveFromText (apvts.state.getProperty ("drawnCurve").toString()));
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new ZereRiserProcessor();
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include "CurveShape.h"
+#include "Params.h"
+
+#include <atomic>
+#include <cstdint>
+
+/** What every voice reads when it starts or renders: written by the processor on
+    the audio thread before the synthesiser runs. */
+struct SharedVoiceState
+{
+    riser::Params params;
+    float lengthSeconds = 2.0f;
+    uint64_t noteCounter = 0;
+};
+
+/** The riser instrument: 22 parameters, eight riser voices, reverb and output gain.
+
+    The audio thread never waits for the message thread: parameters come from the
+    tree's atomics, the drawn curve through a try-lock hand-over, and what the editor
+    shows goes out through the atomics below.
+*/
+class ZereRiserProcessor : public juce::AudioProcessor
+{
+public:
+    ZereRiserProcessor();
+    ~ZereRiserProcessor() override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
+
+    //==============================================================================
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int) override;
+    const juce::String getProgramName (int) override;
+    void changeProgramName (int, const juce::String&) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout&) const override;
+
+    //==============================================================================
+    /** A snapshot of the sound parameters; its shape is always the default line. Any thread. */
+    riser::Params readParams() const;
+
+    /** The per-block refresh of the voices' shared state, reverb and gain. Audio thread. */
+    void updateParameters();
+
+    /** The riser length in seconds for the current length, tempo and time signature. Any thread. */
+    double currentLengthSeconds() const;
+
+    /** Stores an edited curve for the audio thread and the saved state. Message thread. */
+    void setCurve (const riser::CurveShape& newCurve);
+
+    /** The drawn curve as last committed, already sanitised. */
+    riser::CurveShape getCurve() const;
+
+    //==============================================================================
+    juce::AudioProcessorValueTreeState apvts;
+    juce::MidiKeyboardState keyboardState;
+
+    // published for the editor by the audio thread
+    std::atomic<float> sweepPosition { -1.0f };   // progress of the newest voice; +2 in release; -1 when silent
+    std::atomic<float> sweepStartNote { 48.0f };
+    std::atomic<float> sweepEndNote { 72.0f };
+    std::atomic<float> currentBpm { 120.0f };
+    std::atomic<bool> hostTempo { false };
+    std::atomic<bool> sweepUpAndBack { false };
+    std::atomic<bool> sweepReturning { false };
+    std::atomic<int32_t> timeSigNumerator { 4 };
+    std::atomic<int32_t> timeSigDenominator { 4 };
+    std::atomic<int32_t> curveVersion { 0 };        // counts setCurve calls; the display re-reads on change
+
+private:
+    friend struct ProcessorTestAccess;   // lets tests hold the curve lock and read the voices' snapshot
+
+    void readHostPosition();
+    void publishNewestVoice();
+
+    juce::Synthesiser synth;
+    juce::Reverb reverb;
+    SharedVoiceState sharedState;
+    float lastHall = -1.0f;
+
+    mutable juce::SpinLock curveLock;
+    riser::CurveShape drawnCurve;   // message thread's copy, under curveLock
+    riser::CurveShape audioCurve;   // audio thread's copy
+
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputGain { 0.0f };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZereRiserProcessor)
+};

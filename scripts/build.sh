@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, then configures and builds the Release tree in build/.
+# Arguments are passed to `cmake --build` (for example: --target YonsZirod_Standalone).
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${ZIROD_BUILD_DIR:-$root/build}"
+
+"$root/scripts/setup.sh"
+
+echo "build: configuring $build"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release ${ZIROD_CMAKE_ARGS:-} > "$build.configure.log" 2>&1 \
+    || { cat "$build.configure.log"; exit 1; }
+
+echo "build: compiling with $(nproc) jobs"
+cmake --build "$build" --parallel "$(nproc)" "$@"

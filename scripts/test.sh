@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test. Without a display the tests run under Xvfb.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${ZIROD_BUILD_DIR:-$root/build}"
+
+"$root/scripts/build.sh"
+
+run_tests=(ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)")
+
+if [ -z "${DISPLAY:-}" ]; then
+    echo "test: no display, running under xvfb-run"
+    xvfb-run --auto-servernum --server-args="-screen 0 1920x1080x24" "${run_tests[@]}"
+else
+    "${run_tests[@]}"
+fi

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Starts the standalone app, waits for its window, checks that it keeps running,
+# then asks it to quit (SIGINT is the framework's quit request) and expects exit 0.
+set -euo pipefail
+
+app="$1"
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+
+HOME="$home" XDG_CONFIG_HOME="$home/.config" "$app" > "$home/app.log" 2>&1 &
+pid=$!
+
+for _ in $(seq 1 100); do
+    if xdotool search --pid "$pid" --name "Yon's Zirod" > /dev/null 2>&1; then break; fi
+    sleep 0.1
+done
+
+xdotool search --pid "$pid" --name "Yon's Zirod" > /dev/null || { echo "no window appeared"; kill "$pid"; exit 1; }
+sleep 3
+kill -0 "$pid" || { echo "the app died"; cat "$home/app.log"; exit 1; }
+
+kill -INT "$pid"
+status=0
+timeout 10 tail --pid="$pid" -f /dev/null || { echo "the app did not quit"; kill -9 "$pid"; exit 1; }
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || { echo "exit status $status"; cat "$home/app.log"; exit 1; }
+echo "standalone started, ran and quit cleanly"
