@@ -25,6 +25,14 @@ set (ZIROD_PLUGIN_SOURCES
     processor/PluginProcessor.cpp
     processor/CurveText.cpp)
 
+# the editor and its pieces: its own list, so the two halves grow independently
+list (APPEND ZIROD_PLUGIN_SOURCES
+    editor/TarnFont.cpp
+    editor/TarnLookAndFeel.cpp
+    editor/ChoiceButtons.cpp
+    editor/EditorContent.cpp
+    editor/PluginEditor.cpp)
+
 target_sources (YonsZirod PRIVATE ${ZIROD_PLUGIN_SOURCES})
 zirod_warn_sources (${ZIROD_PLUGIN_SOURCES})
 
@@ -44,6 +52,7 @@ target_compile_definitions (YonsZirod
 
 target_link_libraries (YonsZirod
     PRIVATE
+        zirod_assets   # the editor's pictures
         juce::juce_audio_utils
         juce::juce_audio_plugin_client
     PUBLIC

@@ -1,0 +1,161 @@
+#include "PluginEditor.h"
+
+#include "BinaryData.h"
+#include "JuceCompat.h"
+#include "TarnFont.h"
+#include "Utf8.h"
+
+namespace
+{
+    // the header art's column, left of the choice rows
+    constexpr float kHeaderLeft = 122.0f;
+    constexpr float kNameSpan = 208.0f;        // the product name centres on 122..330
+    constexpr float kRuleGap = 8.0f;
+    constexpr float kShortestRule = 6.0f;
+    constexpr float kRuleY = 68.0f;
+    constexpr int kNameBaseline = 73;
+
+    const juce::Rectangle<float> kBadgeArea { 18.0f, 12.0f, 88.0f, 88.0f };
+    const juce::Rectangle<int> kTitleArea { 122, 12, 260, 48 };
+    const juce::Rectangle<int> kTaglineArea { 122, 78, 360, 18 };
+
+    constexpr float kGlowX = 690.0f;
+    constexpr float kGlowY = 290.0f;
+    constexpr float kFigureOpacity = 0.11f;
+
+    const char* const kProductName = "YON'S ZIROD";
+
+    juce::String embedded (const char* data, int size)
+    {
+        return juce::String::fromUTF8 (data, size);
+    }
+
+    std::unique_ptr<juce::Drawable> parse (const juce::String& svg)
+    {
+        return zirod::createDrawableFromSVGString (svg);
+    }
+
+    /** The drawable's outline as it draws itself, its own transform included. */
+    juce::Rectangle<float> drawnBounds (const juce::Drawable& drawable)
+    {
+        return drawable.getDrawableBounds().transformedBy (drawable.getTransform());
+    }
+
+    void drawInto (juce::Graphics& g, const juce::Drawable& drawable, juce::Rectangle<float> area,
+                   juce::RectanglePlacement placement, float opacity)
+    {
+        drawable.draw (g, opacity, placement.getTransformToFit (drawnBounds (drawable), area));
+    }
+
+    juce::Font productNameFont()
+    {
+        return tarn::font (13.5f, 1).withExtraKerningFactor (0.3f);
+    }
+}
+
+//==============================================================================
+ZereRiserEditor::Content::Content()
+    : Content (embedded (BinaryData::tarnbadge_svg, BinaryData::tarnbadge_svgSize),
+               embedded (BinaryData::fighter_svg, BinaryData::fighter_svgSize))
+{
+}
+
+ZereRiserEditor::Content::Content (const juce::String& badgeSvg, const juce::String& fighterSvg)
+    : badge (parse (badgeSvg)),
+      fighter (parse (fighterSvg))
+{
+}
+
+ZereRiserEditor::Content::~Content() = default;
+
+ZereRiserEditor::Content::NameLayout ZereRiserEditor::Content::layOutProductName (float textWidth)
+{
+    const auto x0 = kHeaderLeft + (kNameSpan - textWidth) / 2.0f;
+    const auto leftWidth = juce::jmax (kShortestRule, x0 - kRuleGap - kHeaderLeft);
+    const auto rightWidth = juce::jmax (kShortestRule, kHeaderLeft + kNameSpan - x0 - textWidth - kRuleGap);
+
+    return { x0,
+             { kHeaderLeft, kRuleY, leftWidth, 1.0f },
+             { x0 + textWidth + kRuleGap, kRuleY, rightWidth, 1.0f } };
+}
+
+//==============================================================================
+void ZereRiserEditor::Content::paint (juce::Graphics& g)
+{
+    const auto w = (float) getWidth();
+    const auto h = (float) getHeight();
+
+    // a pool of light hanging from the top edge, fading to deep navy
+    juce::ColourGradient backdrop (juce::Colour (0xff12386e), w / 2.0f, 0.0f,
+                                   juce::Colour (0xff061430), w / 2.0f, 0.8f * h, true);
+    backdrop.addColour (0.55, juce::Colour (0xff0a2147));
+    g.setGradientFill (backdrop);
+    g.fillAll();
+
+    juce::ColourGradient strip (juce::Colour (0xffffcf3f), 0.0f, 0.0f,
+                                juce::Colour (0xff2aa7ff), w, 0.0f, false);
+    strip.addColour (0.5, juce::Colour (0xffff7a2a));
+    g.setGradientFill (strip);
+    g.fillRect (0.0f, 0.0f, w, 3.0f);
+
+    if (badge != nullptr)
+        drawInto (g, *badge, kBadgeArea, juce::RectanglePlacement::centred, 1.0f);
+
+    paintHeader (g);
+}
+
+void ZereRiserEditor::Content::paintHeader (juce::Graphics& g)
+{
+    if (g.clipRegionIntersects (kTitleArea))
+    {
+        const auto titleFont = tarn::font (38.0f, 1).withExtraKerningFactor (-0.01f);
+
+        juce::AttributedString title;
+        title.setWordWrap (juce::AttributedString::none);
+        title.append ("Tarn ", titleFont, juce::Colour (0xffffffff));
+        title.append ("Zaze", titleFont, juce::Colour (0xff2aa7ff));
+
+        juce::TextLayout layout;
+        layout.createLayout (title, (float) kTitleArea.getWidth());
+        layout.draw (g, kTitleArea.toFloat());
+    }
+
+    const auto nameFont = productNameFont();
+    const auto name = layOutProductName (tarn::lineWidth (nameFont, kProductName));
+
+    g.setColour (juce::Colour (0xff2f5f9e));
+    g.fillRect (name.leftRule);
+    g.fillRect (name.rightRule);
+
+    g.setColour (juce::Colour (0xff8fd0ff));
+    g.setFont (nameFont);
+    g.drawSingleLineText (kProductName, juce::roundToInt (name.textX), kNameBaseline);
+
+    g.setColour (juce::Colour (0xffa9bbd6));
+    g.setFont (tarn::font (12.0f, 2));
+    g.drawText (zirod::utf8 ("Energie für deine Drops – Rauschen, das abhebt"), kTaglineArea,
+                juce::Justification::centredLeft, true);
+}
+
+void ZereRiserEditor::Content::paintOverChildren (juce::Graphics& g)
+{
+    // a riser in its release reports 2 or more: only a climbing or holding one glows
+    if (shownProgress >= 0.0f && shownProgress < 2.0f)
+        paintGlow (g, shownProgress);
+
+    if (fighter != nullptr)
+        drawInto (g, *fighter, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit,
+                  kFigureOpacity);
+}
+
+void ZereRiserEditor::Content::paintGlow (juce::Graphics& g, float progress)
+{
+    const auto radius = 110.0f * progress + 70.0f;
+    const auto strength = 0.28f * progress + 0.1f;
+    const auto alpha = (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (255.0f * strength));
+
+    juce::ColourGradient glow (juce::Colour (0xff8fe0ff).withAlpha (alpha), kGlowX, kGlowY,
+                               juce::Colour (0x008fe0ff), kGlowX + radius, kGlowY, true);
+    g.setGradientFill (glow);
+    g.fillEllipse (kGlowX - radius, kGlowY - radius, 2.0f * radius, 2.0f * radius);
+}

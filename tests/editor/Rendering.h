@@ -1,0 +1,76 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+/** Paints a component with its children into a fresh transparent image, as the
+    window would show it (software renderer, one pixel per design pixel). */
+inline juce::Image render (juce::Component& component)
+{
+    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true,
+                       juce::SoftwareImageType());
+    juce::Graphics g (image);
+    component.paintEntireComponent (g, true);
+    return image;
+}
+
+/** Whether two colours agree channel by channel within a tolerance. */
+inline ::testing::AssertionResult coloursMatch (juce::Colour actual, juce::Colour expected, int tolerance)
+{
+    const auto near = [tolerance] (int a, int b) { return std::abs (a - b) <= tolerance; };
+
+    if (near (actual.getRed(), expected.getRed()) && near (actual.getGreen(), expected.getGreen())
+        && near (actual.getBlue(), expected.getBlue()) && near (actual.getAlpha(), expected.getAlpha()))
+        return ::testing::AssertionSuccess();
+
+    return ::testing::AssertionFailure() << "colour " << actual.toDisplayString (true)
+                                         << " is not within " << tolerance << " of "
+                                         << expected.toDisplayString (true);
+}
+
+/** The amber-to-orange of the knobs' value arc: strong red, little blue. */
+inline bool isArcColour (juce::Colour c)
+{
+    return c.getAlpha() > 200 && c.getRed() > 200 && c.getBlue() < 100;
+}
+
+inline int countPixels (const juce::Image& image, const std::function<bool (juce::Colour)>& matches)
+{
+    int count = 0;
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (matches (image.getPixelAt (x, y)))
+                ++count;
+
+    return count;
+}
+
+#if ! JUCE_MODAL_LOOPS_PERMITTED
+namespace juce
+{
+    // the framework's own step of its message loop: plugins build without modal loops,
+    // so runDispatchLoopUntil is not compiled in
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+#endif
+
+/** Pumps the message loop for a while, as the running editor would: parameter
+    attachments and clicks are delivered there. */
+inline void pumpMessages (int milliseconds = 50)
+{
+   #if JUCE_MODAL_LOOPS_PERMITTED
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+   #else
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+   #endif
+}
