@@ -18,7 +18,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick
   # LV2 validation
   lilv-utils
-  # the editor's typeface
+  # the editor's typeface: Lato stands in for Avenir Next (regular, bold and italic)
   fonts-lato
 )
 

@@ -1,3 +1,4 @@
+#include "ChoiceButtons.h"
 #include "PluginEditor.h"
 
 #include "Rendering.h"
@@ -346,4 +347,64 @@ TEST (EditorPreview, WritesTheSurfaceAndItsPicturesForPeopleToLookAt)
         content.badge->drawWithin (g, { 1116.0f, 400.0f, 88.0f, 88.0f }, juce::RectanglePlacement::centred, 1.0f);
     }
     writePng (pictures, "editor-pictures.png");
+}
+
+TEST (EditorPreview, WritesTheSurfaceWithItsPiecesInPlace)
+{
+    // the surface dressed with the pieces this folder provides, where the editor puts them
+    ZereRiserProcessor processor;
+    TarnLookAndFeel lookAndFeel;
+    Surface surface (std::make_unique<Content>());
+    auto& content = *surface.content;
+    content.setLookAndFeel (&lookAndFeel);
+
+    juce::OwnedArray<juce::Component> pieces;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> attachments;
+
+    const auto add = [&] (juce::Component* piece, juce::Rectangle<int> bounds) -> juce::Component&
+    {
+        pieces.add (piece);
+        piece->setBounds (bounds);
+        content.addAndMakeVisible (piece);
+        return *piece;
+    };
+
+    const auto caption = [&] (const char* text, juce::Rectangle<int> bounds)
+    {
+        auto* label = new juce::Label ({}, juce::String::fromUTF8 (text));
+        label->setJustificationType (juce::Justification::centredRight);
+        add (label, bounds);
+    };
+
+    const auto row = [&] (const char* id, juce::Rectangle<int> bounds)
+    {
+        add (new ChoiceButtons (*processor.apvts.getParameter (id), {}), bounds);
+    };
+
+    caption ("RAUSCHEN", { 376, 12, 90, 28 });   row ("noise", { 472, 12, 490, 28 });
+    caption ("SPIEL", { 376, 46, 90, 28 });      row ("play", { 472, 46, 180, 28 });
+    caption ("FILTER", { 658, 46, 64, 28 });     row ("filter", { 728, 46, 234, 28 });
+    caption ("RICHTUNG", { 200, 112, 84, 30 });  row ("direction", { 290, 112, 270, 30 });
+    caption ("ZIEL", { 570, 112, 46, 30 });      row ("targetMode", { 622, 112, 160, 30 });
+
+    const char* const ids[] = { "tone", "rough", "cutoff", "resonance", "tracking", "curve",
+                                "swell", "swirl", "width", "release", "hall", "gain" };
+
+    for (int i = 0; i < 12; ++i)
+    {
+        auto* slider = new juce::Slider (juce::Slider::RotaryVerticalDrag, juce::Slider::TextBoxBelow);
+        slider->setRotaryParameters (1.25f * juce::MathConstants<float>::pi, 2.75f * juce::MathConstants<float>::pi, true);
+        add (slider, { 20 + 79 * i, 362, 71, 104 });
+        attachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
+            processor.apvts, ids[i], *slider));
+        caption (processor.apvts.getParameter (ids[i])->getName (20).toRawUTF8(), { 12 + 79 * i, 344, 87, 18 });
+        static_cast<juce::Label*> (pieces.getLast())->setJustificationType (juce::Justification::centred);
+    }
+
+    // children added after the look-and-feel was set learn of it here, as in the editor
+    content.sendLookAndFeelChange();
+    writePng (surface.paintedWith (0.6f), "editor-pieces.png");
+
+    attachments.clear();
+    content.setLookAndFeel (nullptr);
 }
