@@ -31,6 +31,7 @@ list (APPEND ZIROD_PLUGIN_SOURCES
     editor/TarnLookAndFeel.cpp
     editor/ChoiceButtons.cpp
     editor/EditorContent.cpp
+    editor/RiserDisplay.cpp
     editor/PluginEditor.cpp)
 
 target_sources (YonsZirod PRIVATE ${ZIROD_PLUGIN_SOURCES})
