@@ -92,10 +92,14 @@ public:
     std::atomic<int32_t> curveVersion { 0 };        // counts setCurve calls; the display re-reads on change
 
 private:
-    friend struct ProcessorTestAccess;   // lets tests hold the curve lock and read the voices' snapshot
+    friend struct ProcessorTestAccess;   // lets tests hold the curve lock, reach the voices and fix their seeds
 
     void readHostPosition();
     void publishNewestVoice();
+
+    /** Restarts the voices' noise seeds (voice i from firstSeed + i), so that a take
+        can be rendered again sample for sample. */
+    void setVoiceSeeds (uint32_t firstSeed);
 
     juce::Synthesiser synth;
     juce::Reverb reverb;
