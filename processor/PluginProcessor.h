@@ -5,6 +5,7 @@
 
 #include "CurveShape.h"
 #include "Params.h"
+#include "RiserSynthesiser.h"
 
 #include <atomic>
 #include <cstdint>
@@ -101,7 +102,7 @@ private:
         can be rendered again sample for sample. */
     void setVoiceSeeds (uint32_t firstSeed);
 
-    juce::Synthesiser synth;
+    RiserSynthesiser synth;   // the framework's synthesiser, stealing without allocation
     juce::Reverb reverb;
     SharedVoiceState sharedState;
     float lastHall = -1.0f;
