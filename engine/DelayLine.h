@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cmath>
+#include "Floor.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -26,14 +27,15 @@ struct DelayLine
 
     bool isSized() const noexcept   { return ! buffer.empty(); }
 
-    /** The sample written delaySamples ago, linearly interpolated. */
+    /** The sample written delaySamples ago, linearly interpolated. The delay must lie
+        between 0 and the buffer size. */
     float read (float delaySamples) const noexcept
     {
         const float r = (float) writeIndex - delaySamples;
         const float size = (float) buffer.size();
-        // adding the size keeps the index non-negative
-        const auto i = (uint64_t) std::floor (r + size);
-        const float frac = r - std::floor (r);
+        // adding the size keeps the index non-negative, where truncation is the floor
+        const auto i = (uint64_t) (r + size);
+        const float frac = r - floorOf (r);
         const float s0 = buffer[i & mask];
         const float s1 = buffer[(i + 1) & mask];
         return (s1 - s0) * frac + s0;

@@ -26,56 +26,16 @@ void NoiseSource::reset (uint32_t seed) noexcept
     prevWhite = 0.0f;
 }
 
-float NoiseSource::next (int32_t colour, float sampleRate) noexcept
+float NoiseSource::velvet (float w, float sampleRate) noexcept
 {
-    const float w = nextWhite();
+    const float density = kVelvetImpulsesPerSecond / sampleRate;
+    const float u = (nextWhite() + 1.0f) * 0.5f;
 
-    // Paul Kellet's refined pink filter; b6 joins the sum with last sample's value
-    b0 = 0.99886f * b0 + 0.0555179f * w;
-    b1 = 0.99332f * b1 + 0.0750759f * w;
-    b2 = 0.969f * b2 + 0.153852f * w;
-    b3 = 0.8665f * b3 + 0.3104856f * w;
-    b4 = 0.55f * b4 + 0.5329522f * w;
-    b5 = -0.7616f * b5 - 0.016898f * w;
-    const float pink = (b0 + b1 + b2 + b3 + b4 + b5 + b6 + 0.5362f * w) * 0.11f;
-    b6 = 0.115926f * w;
+    if (! (density > u))
+        return 0.0f;
 
-    // a leaky integrator, so brown noise cannot wander off
-    brown = (brown + 0.02f * w) / 1.02f;
-
-    float n = 0.0f;
-
-    switch (colour)
-    {
-        case White:   n = 0.57f * w; break;
-        case Pink:    n = 1.6f * pink; break;
-        case Brown:   n = 5.6f * brown; break;
-        case Blue:    n = 2.9f * (pink - prevPink); break;
-        case Violet:  n = 0.4f * (w - prevWhite); break;
-        case Grey:    n = 0.22f * (w - prevWhite) + (3.6f * brown + 0.55f * pink); break;
-
-        case Velvet:
-        {
-            // sparse impulses at a fixed rate per second: the fewer per sample, the
-            // larger each one, so the power stays the same at every sample rate
-            const float density = kVelvetImpulsesPerSecond / sampleRate;
-            const float u = (nextWhite() + 1.0f) * 0.5f;
-
-            if (density > u)
-            {
-                const float magnitude = kVelvetLevel / std::sqrt (density);
-                n = w >= 0.0f ? magnitude : -magnitude;
-            }
-
-            break;
-        }
-
-        default: break;
-    }
-
-    prevPink = pink;
-    prevWhite = w;
-    return n;
+    const float magnitude = kVelvetLevel / std::sqrt (density);
+    return w >= 0.0f ? magnitude : -magnitude;
 }
 
 NoiseSeeds noiseSeedsFor (uint32_t counter) noexcept

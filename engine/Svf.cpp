@@ -13,15 +13,14 @@ namespace
     constexpr float kHighestCutoffRatio = 0.47f;   // of the rate: tan stays far from its pole
 }
 
-void Svf::setCutoff (float cutoffHz, float damping, float sampleRate) noexcept
+Svf::Tuning Svf::tuningFor (float cutoffHz, float damping, float sampleRate) noexcept
 {
     const float f = cutoffHz < kLowestCutoff ? kLowestCutoff
                                              : std::min (kHighestCutoffRatio * sampleRate, cutoffHz);
-    k = damping;
     const float g = std::tan (kPi * f / sampleRate);
-    a1 = 1.0f / ((k + g) * g + 1.0f);
-    a2 = g * a1;
-    a3 = g * a2;
+    const float a1 = 1.0f / ((damping + g) * g + 1.0f);
+    const float a2 = g * a1;
+    return { a1, a2, g * a2, damping };
 }
 
 } // namespace riser

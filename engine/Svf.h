@@ -12,16 +12,34 @@ struct Svf
     float a1 = 1.0f, a2 = 0.0f, a3 = 0.0f;
     float k = 1.4f;                            // damping, 1/Q
 
+    /** The coefficients for a cutoff in Hz, held between 16 Hz and 0.47 times the rate. */
+    struct Tuning
+    {
+        float a1, a2, a3, k;
+    };
+
+    static Tuning tuningFor (float cutoffHz, float damping, float sampleRate) noexcept;
+
+    void setTuning (const Tuning& t) noexcept
+    {
+        a1 = t.a1;
+        a2 = t.a2;
+        a3 = t.a3;
+        k = t.k;
+    }
+
+    void setCutoff (float cutoffHz, float damping, float sampleRate) noexcept
+    {
+        setTuning (tuningFor (cutoffHz, damping, sampleRate));
+    }
+
+    /** Both integrator states to 0. */
+    void reset() noexcept   { ic1eq = ic2eq = 0.0f; }
+
     struct Outputs
     {
         float low, band, high;
     };
-
-    /** Tunes to a cutoff in Hz, held between 16 Hz and 0.47 times the rate. */
-    void setCutoff (float cutoffHz, float damping, float sampleRate) noexcept;
-
-    /** Both integrator states to 0. */
-    void reset() noexcept   { ic1eq = ic2eq = 0.0f; }
 
     Outputs process (float x) noexcept
     {

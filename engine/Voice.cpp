@@ -125,20 +125,25 @@ void Voice::stop() noexcept
 
 float Voice::currentNote() const noexcept
 {
-    const float s = params.curveMode ? params.shape.valueAt (progress)
-                                     : knobCurveValue (progress, params.curve);
+    return noteAt (progress, knobCurveExponent (params.curve));
+}
+
+float Voice::noteAt (float atProgress, float knobExponent) const noexcept
+{
+    const float s = params.curveMode ? params.shape.valueAt (atProgress)
+                                     : knobCurvePower (atProgress, knobExponent);
 
     const float from = (float) startNote;
     const float to = (float) endNote();
     return (to - from) * s + from + pitchBend;
 }
 
-void Voice::stepEnvelope() noexcept
+void Voice::stepEnvelope (float attackStep) noexcept
 {
     switch (envState)
     {
         case Attack:
-            envLevel += 1.0f / (sampleRate * 0.004f);   // a linear rise over 4 ms
+            envLevel += attackStep;
 
             if (envLevel >= 1.0f)
             {
@@ -162,10 +167,8 @@ void Voice::stepEnvelope() noexcept
     }
 }
 
-void Voice::stepProgress() noexcept
+void Voice::stepProgress (float step) noexcept
 {
-    const float step = 1.0f / (riseSeconds * sampleRate);
-
     if (returning)
     {
         progress -= step;

@@ -93,11 +93,55 @@ struct Voice
     /** Renders one stereo sample and advances the voice by one sample. */
     void nextSample (float& left, float& right) noexcept;
 
+    /** Renders up to numSamples samples, exactly as that many nextSample() calls would,
+        and stops after the sample in which the voice falls silent. Returns the number
+        of samples written; the rest of the arrays is left as it was. The block version
+        of nextSample(): values that cannot change within a block are computed once, and
+        the work of neighbouring samples is laid out so that the processor can overlap it. */
+    int render (float* left, float* right, int numSamples) noexcept;
+
+    /** The samples render() works through at a time. */
+    static constexpr int kChunkSamples = 64;
+
 private:
-    float processChannel (NoiseSource&, float& roughLow, DelayLine&, float period) noexcept;
-    float hissSample (float rough) noexcept;
-    void stepEnvelope() noexcept;
-    void stepProgress() noexcept;
+    /** What stays the same for a whole block: computed once per render() call. */
+    struct BlockValues
+    {
+        float knobExponent;   // of the knob curve
+        float step;           // progress per sample
+        float attackStep;     // envelope rise per sample
+        float roughLowCoeff;  // noise tilt
+        float dampScale;      // loop low-pass corner over the note frequency
+        float fb, inputGain;  // resonator loop gain at the note, input scaling
+        float filterDamping;  // 1/Q of the main filter
+        float hissLevel;      // rough^1.4
+        float oneMinusSwell;
+        float drive, makeup;
+    };
+
+    /** One update of the audio coefficients, every eighth sample. */
+    struct Coefficients
+    {
+        float roughLowCoeff, dampCoeff, feedback, inputGain, phaseDelay;
+        float filterA1, filterA2, filterA3, filterK;
+        float hissA1, hissA2, hissA3, hissK;
+    };
+
+    float noteAt (float atProgress, float knobExponent) const noexcept;
+    BlockValues blockValues() const noexcept;
+    Coefficients coefficientsAt (const BlockValues&, float note) const noexcept;
+    void applyCoefficients (const Coefficients&) noexcept;
+    float channelSample (NoiseSource&, float& roughLow, DelayLine&, float period) noexcept;
+    void mixSample (float period, float p0, float hissLevel, float& preLeft, float& preRight) noexcept;
+    float outputAmp (float p0, float level, const BlockValues&) noexcept;
+    void stepEnvelope (float attackStep) noexcept;
+    void stepProgress (float step) noexcept;
+
+    int renderChunk (float* left, float* right, int numSamples) noexcept;
+    void mixChunk (const float* period, const float* p0, const int* updateAt, const Coefficients* updates,
+                   float hissLevel, float* preLeft, float* preRight, int numSamples) noexcept;
+    void finishChunk (const float* p0, const float* level, const float* preLeft, const float* preRight,
+                      float* left, float* right, int numSamples, const BlockValues&) noexcept;
 };
 
 } // namespace riser

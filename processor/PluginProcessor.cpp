@@ -161,21 +161,30 @@ namespace
 
             float* left = output.getWritePointer (0);
             float* right = output.getNumChannels() >= 2 ? output.getWritePointer (1) : nullptr;
-            const int end = startSample + numSamples;
 
-            for (int i = startSample; i < end; ++i)
+            // the riser renders in pieces into scratch space, then adds at 0.55
+            float l[riser::Voice::kChunkSamples], r[riser::Voice::kChunkSamples];
+
+            for (int done = 0; done < numSamples;)
             {
-                float l = 0.0f, r = 0.0f;
-                voice.nextSample (l, r);
+                const int wanted = std::min (riser::Voice::kChunkSamples, numSamples - done);
+                const int rendered = voice.render (l, r, wanted);
+                float* outLeft = left + startSample + done;
 
                 if (right != nullptr)
                 {
-                    left[i] += kVoiceLevel * l;
-                    right[i] += kVoiceLevel * r;
+                    float* outRight = right + startSample + done;
+
+                    for (int i = 0; i < rendered; ++i)
+                    {
+                        outLeft[i] += kVoiceLevel * l[i];
+                        outRight[i] += kVoiceLevel * r[i];
+                    }
                 }
                 else
                 {
-                    left[i] += (l + r) * 0.5f * kVoiceLevel;
+                    for (int i = 0; i < rendered; ++i)
+                        outLeft[i] += (l[i] + r[i]) * 0.5f * kVoiceLevel;
                 }
 
                 // fallen silent: the voice is free for the next note of this block
@@ -184,6 +193,8 @@ namespace
                     clearCurrentNote();
                     return;
                 }
+
+                done += rendered;
             }
         }
 
