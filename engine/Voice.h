@@ -137,7 +137,7 @@ private:
     void stepEnvelope (float attackStep) noexcept;
     void stepProgress (float step) noexcept;
 
-    int renderChunk (float* left, float* right, int numSamples) noexcept;
+    int renderChunk (float* left, float* right, int numSamples, const BlockValues&) noexcept;
     void mixChunk (const float* period, const float* p0, const int* updateAt, const Coefficients* updates,
                    float hissLevel, float* preLeft, float* preRight, int numSamples) noexcept;
     void finishChunk (const float* p0, const float* level, const float* preLeft, const float* preRight,

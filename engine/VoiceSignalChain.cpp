@@ -264,12 +264,13 @@ void Voice::nextSample (float& left, float& right) noexcept
 
 int Voice::render (float* left, float* right, int numSamples) noexcept
 {
+    const auto b = blockValues();
     int done = 0;
 
     while (done < numSamples && envState != Idle)
     {
         const int chunk = std::min (kChunkSamples, numSamples - done);
-        const int rendered = renderChunk (left + done, right + done, chunk);
+        const int rendered = renderChunk (left + done, right + done, chunk, b);
         done += rendered;
 
         if (rendered < chunk)
@@ -279,10 +280,8 @@ int Voice::render (float* left, float* right, int numSamples) noexcept
     return done;
 }
 
-int Voice::renderChunk (float* left, float* right, int numSamples) noexcept
+int Voice::renderChunk (float* left, float* right, int numSamples, const BlockValues& b) noexcept
 {
-    const auto b = blockValues();
-
     float p0[kChunkSamples], period[kChunkSamples], level[kChunkSamples];
     int updateAt[kChunkSamples];
     Coefficients updates[kChunkSamples / 8 + 1];
@@ -318,7 +317,7 @@ int Voice::renderChunk (float* left, float* right, int numSamples) noexcept
     return n;
 }
 
-// flattened: the chain's helpers are inlined into the loop, so nothing spills between them
+// flattened: the chain's helpers are inlined into the loop
 [[gnu::flatten]] void Voice::mixChunk (const float* period, const float* p0, const int* updateAt, const Coefficients* updates,
                       float hissLevel, float* preLeft, float* preRight, int numSamples) noexcept
 {
