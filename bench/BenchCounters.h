@@ -2,12 +2,23 @@
 
 #include <benchmark/benchmark.h>
 
-/** The two figures every benchmark here reports: nanoseconds per voice and sample, and
-    how many times faster than real time the audio was made. */
-inline void reportAudioCounters (benchmark::State& state, double voiceSamples, double audioSeconds)
+#include <chrono>
+
+/** Times a benchmark's loop and reports the two figures every benchmark here gives:
+    nanoseconds per voice and sample, and how many times faster than real time the
+    audio was made. */
+class AudioCounters
 {
-    // a rate inverted is time per item; the item counted in billionths gives nanoseconds
-    state.counters["ns_per_voice_sample"] = benchmark::Counter (voiceSamples * 1e-9,
-                                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime_factor"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
-}
+public:
+    AudioCounters() : start (std::chrono::steady_clock::now()) {}
+
+    void report (benchmark::State& state, double voiceSamples, double audioSeconds) const
+    {
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.counters["ns_per_voice_sample"] = elapsed.count() * 1e9 / voiceSamples;
+        state.counters["realtime_factor"] = audioSeconds / elapsed.count();
+    }
+
+private:
+    std::chrono::steady_clock::time_point start;
+};

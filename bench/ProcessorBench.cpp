@@ -40,6 +40,8 @@ namespace
 
         int64_t blocks = 0;
 
+        const AudioCounters counters;
+
         for (auto _ : state)
         {
             midi.clear();
@@ -49,7 +51,7 @@ namespace
         }
 
         const double samples = (double) blocks * blockSize;
-        reportAudioCounters (state, samples * std::max (voices, 1), samples / kRate);
+        counters.report (state, samples * std::max (voices, 1), samples / kRate);
     }
 
     void processorEightVoices (benchmark::State& state)   { runProcessor (state, kVoices); }

@@ -27,6 +27,8 @@ namespace
         float left = 0.0f, right = 0.0f;
         int64_t samples = 0;
 
+        const AudioCounters counters;
+
         for (auto _ : state)
         {
             voice.nextSample (left, right);
@@ -35,7 +37,7 @@ namespace
             ++samples;
         }
 
-        reportAudioCounters (state, (double) samples, (double) samples / kRate);
+        counters.report (state, (double) samples, (double) samples / kRate);
     }
 
     // One voice in blocks, as the synthesiser renders it.
@@ -45,6 +47,8 @@ namespace
         float left[riser::Voice::kChunkSamples], right[riser::Voice::kChunkSamples];
         int64_t samples = 0;
 
+        const AudioCounters counters;
+
         for (auto _ : state)
         {
             samples += voice.render (left, right, riser::Voice::kChunkSamples);
@@ -52,7 +56,7 @@ namespace
             benchmark::DoNotOptimize (right);
         }
 
-        reportAudioCounters (state, (double) samples, (double) samples / kRate);
+        counters.report (state, (double) samples, (double) samples / kRate);
     }
 }
 

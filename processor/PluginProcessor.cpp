@@ -206,9 +206,10 @@ namespace
                 voice.prepare ((float) newRate);
         }
 
-        const riser::Voice& engineVoice() const noexcept { return voice; }
-        uint64_t getStartStamp() const noexcept      { return startStamp; }
-        void setSeedCounter (uint32_t seed) noexcept { seedCounter = seed; }
+        // what the processor publishes for the editor, and a fixed seed for repeatable takes
+        const riser::Voice& engineVoice() const noexcept   { return voice; }
+        uint64_t getStartStamp() const noexcept            { return startStamp; }
+        void setSeedCounter (uint32_t seed) noexcept       { seedCounter = seed; }
 
     private:
         // the wheel bends by +-2 semitones: 0 gives -2, 8192 none, 16383 just under +2
