@@ -158,6 +158,27 @@ TEST (VoiceSound, WidthZeroLeavesOnlyTheHissBetweenTheChannels)
     EXPECT_GT (spectrum::decibels (diff.band (2000.0, 24000.0) / diff.band (20.0, 1000.0)), 10.0);
 }
 
+TEST (VoiceSound, TheHissBandStartsJustAboveOneThousandthOfRough)
+{
+    // with width 0 only the hiss band can tell the channels apart
+    for (float rough : { 0.001f, 0.0011f })
+    {
+        SCOPED_TRACE (rough);
+        auto p = plainParams();
+        p.rough = rough;
+        TestVoice t;
+        t.start (60, p, 1.0f);
+        const auto out = t.render (4800);
+
+        bool differ = false;
+
+        for (size_t i = 0; i < out.left.size(); ++i)
+            differ = differ || out.left[i] != out.right[i];
+
+        EXPECT_EQ (differ, rough > 0.001f);
+    }
+}
+
 TEST (VoiceSound, WidthOpensWithTheRiser)
 {
     // side against mid: a fifth of "width" at the start, all of it at the end
