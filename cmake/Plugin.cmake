@@ -23,7 +23,8 @@ juce_add_plugin (YonsZirod
 
 set (ZIROD_PLUGIN_SOURCES
     processor/PluginProcessor.cpp
-    processor/CurveText.cpp)
+    processor/CurveText.cpp
+    processor/RiserSynthesiser.cpp)
 
 # the editor and its pieces: its own list, so the two halves grow independently
 list (APPEND ZIROD_PLUGIN_SOURCES

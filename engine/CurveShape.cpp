@@ -91,10 +91,19 @@ float CurveShape::valueAt (float progress) const noexcept
     return (y[s + 1] - y[s]) * std::pow (u, e) + y[s];
 }
 
+float knobCurveExponent (float curve) noexcept
+{
+    return std::exp2 (2.0f * curve);
+}
+
+float knobCurvePower (float progress, float exponent) noexcept
+{
+    return std::pow (clampProgress (progress), exponent);
+}
+
 float knobCurveValue (float progress, float curve) noexcept
 {
-    const float t = clampProgress (progress);
-    return std::pow (t, std::exp2 (2.0f * curve));
+    return knobCurvePower (progress, knobCurveExponent (curve));
 }
 
 } // namespace riser

@@ -31,4 +31,9 @@ struct CurveShape
 /** The knob curve: progress raised to 2^(2 * curve), so -1 rises early and +1 late. */
 float knobCurveValue (float progress, float curve) noexcept;
 
+/** The knob curve in two steps, for a caller that evaluates one curve at many
+    progress values: knobCurvePower (p, knobCurveExponent (c)) == knobCurveValue (p, c). */
+float knobCurveExponent (float curve) noexcept;
+float knobCurvePower (float progress, float exponent) noexcept;
+
 } // namespace riser

@@ -4,7 +4,9 @@
 #include "Divisions.h"
 #include "JuceCompat.h"
 #include "Utf8.h"
+#include "Voice.h"
 
+#include <algorithm>
 #include <cmath>
 
 using zirod::utf8;
@@ -85,7 +87,142 @@ namespace
     }
 
     //==============================================================================
-    // The eight riser voices and their sound are added here (see the constructor).
+    constexpr int kNumVoices = 8;
+    constexpr float kVoiceLevel = 0.55f;   // headroom for eight voices into the output stage
+
+    /** The one sound: every voice plays it, on every note and channel. */
+    struct RiserSound : juce::SynthesiserSound
+    {
+        bool appliesToNote (int) override    { return true; }
+        bool appliesToChannel (int) override { return true; }
+    };
+
+    /** Adapts one riser to the framework's synthesiser: starts and stops it from
+        MIDI, refreshes its parameters at every rendered stretch and adds its samples. */
+    class RiserSynthVoice : public juce::SynthesiserVoice
+    {
+    public:
+        explicit RiserSynthVoice (SharedVoiceState* sharedState)
+            : shared (sharedState),
+              // the object's address: the voices, and separate runs, start from different noise
+              seedCounter ((uint32_t) reinterpret_cast<uintptr_t> (this))
+        {
+        }
+
+        bool canPlaySound (juce::SynthesiserSound* sound) override
+        {
+            return dynamic_cast<RiserSound*> (sound) != nullptr;
+        }
+
+        void startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound*, int pitchWheelPosition) override
+        {
+            voice.pitchBend = bendFor (pitchWheelPosition);
+
+            const uint32_t seedValue = seedCounter;
+            seedCounter = seedValue + riser::kSeedStep;
+
+            voice.start ((int32_t) midiNoteNumber, velocity, seedValue, shared->params, shared->lengthSeconds);
+
+            // a voice that was never prepared cannot sound: free it at once
+            if (voice.envState == riser::Voice::Idle)
+            {
+                clearCurrentNote();
+                return;
+            }
+
+            startStamp = ++shared->noteCounter;
+        }
+
+        void stopNote (float, bool allowTailOff) override
+        {
+            if (allowTailOff)
+            {
+                voice.releaseKey();
+                return;
+            }
+
+            voice.stop();
+            clearCurrentNote();
+        }
+
+        void pitchWheelMoved (int newValue) override   { voice.pitchBend = bendFor (newValue); }
+        void controllerMoved (int, int) override       {}
+
+        // the processor renders float only; the framework's double version stays as it is
+        using juce::SynthesiserVoice::renderNextBlock;
+
+        void renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples) override
+        {
+            if (voice.envState == riser::Voice::Idle)
+                return;
+
+            // knob and curve changes act on sounding risers
+            voice.refresh (shared->params, shared->lengthSeconds);
+
+            float* left = output.getWritePointer (0);
+            float* right = output.getNumChannels() >= 2 ? output.getWritePointer (1) : nullptr;
+
+            // the riser renders in pieces into scratch space, then adds at 0.55
+            float l[riser::Voice::kChunkSamples], r[riser::Voice::kChunkSamples];
+
+            for (int done = 0; done < numSamples;)
+            {
+                const int wanted = std::min (riser::Voice::kChunkSamples, numSamples - done);
+                const int rendered = voice.render (l, r, wanted);
+                float* outLeft = left + startSample + done;
+
+                if (right != nullptr)
+                {
+                    float* outRight = right + startSample + done;
+
+                    for (int i = 0; i < rendered; ++i)
+                    {
+                        outLeft[i] += kVoiceLevel * l[i];
+                        outRight[i] += kVoiceLevel * r[i];
+                    }
+                }
+                else
+                {
+                    for (int i = 0; i < rendered; ++i)
+                        outLeft[i] += (l[i] + r[i]) * 0.5f * kVoiceLevel;
+                }
+
+                // fallen silent: the voice is free for the next note of this block
+                if (voice.envState == riser::Voice::Idle)
+                {
+                    clearCurrentNote();
+                    return;
+                }
+
+                done += rendered;
+            }
+        }
+
+        void setCurrentPlaybackSampleRate (double newRate) override
+        {
+            juce::SynthesiserVoice::setCurrentPlaybackSampleRate (newRate);
+
+            if (newRate > 0.0)
+                voice.prepare ((float) newRate);
+        }
+
+        // what the processor publishes for the editor, and a fixed seed for repeatable takes
+        const riser::Voice& engineVoice() const noexcept   { return voice; }
+        uint64_t getStartStamp() const noexcept            { return startStamp; }
+        void setSeedCounter (uint32_t seed) noexcept       { seedCounter = seed; }
+
+    private:
+        // the wheel bends by +-2 semitones: 0 gives -2, 8192 none, 16383 just under +2
+        static float bendFor (int wheelPosition) noexcept
+        {
+            return ((float) (wheelPosition - 8192) * (1.0f / 8192.0f)) * 2.0f;
+        }
+
+        SharedVoiceState* shared;
+        riser::Voice voice;
+        uint32_t seedCounter;
+        uint64_t startStamp = 0;
+    };
 }
 
 //==============================================================================
@@ -93,6 +230,10 @@ ZereRiserProcessor::ZereRiserProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "ZERUZIZIR", createLayout())
 {
+    for (int i = 0; i < kNumVoices; ++i)
+        synth.addVoice (new RiserSynthVoice (&sharedState));
+
+    synth.addSound (new RiserSound());
     synth.setNoteStealingEnabled (true);
 
     setCurve (riser::CurveShape {});
@@ -366,8 +507,39 @@ void ZereRiserProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 
 void ZereRiserProcessor::publishNewestVoice()
 {
-    // the riser voices report here once they exist
-    sweepPosition.store (-1.0f);
+    const RiserSynthVoice* newest = nullptr;
+
+    for (int i = 0; i < synth.getNumVoices(); ++i)
+    {
+        const auto* candidate = dynamic_cast<const RiserSynthVoice*> (synth.getVoice (i));
+
+        if (candidate != nullptr && candidate->engineVoice().envState != riser::Voice::Idle
+             && (newest == nullptr || candidate->getStartStamp() > newest->getStartStamp()))
+            newest = candidate;
+    }
+
+    if (newest == nullptr)
+    {
+        sweepPosition.store (-1.0f);
+        return;
+    }
+
+    const auto& v = newest->engineVoice();
+    sweepStartNote.store ((float) v.startNote);
+    sweepEndNote.store ((float) v.endNote());
+    sweepUpAndBack.store (v.upAndBack);
+    sweepReturning.store (v.returning);
+
+    // in the release the editor sees the progress lifted by 2
+    sweepPosition.store (v.envState == riser::Voice::Release ? std::max (0.0f, v.progress) + 2.0f
+                                                             : v.progress);
+}
+
+void ZereRiserProcessor::setVoiceSeeds (uint32_t firstSeed)
+{
+    for (int i = 0; i < synth.getNumVoices(); ++i)
+        if (auto* voice = dynamic_cast<RiserSynthVoice*> (synth.getVoice (i)))
+            voice->setSeedCounter (firstSeed + (uint32_t) i);
 }
 
 //==============================================================================

@@ -5,6 +5,7 @@
 
 #include "CurveShape.h"
 #include "Params.h"
+#include "RiserSynthesiser.h"
 
 #include <atomic>
 #include <cstdint>
@@ -92,12 +93,16 @@ public:
     std::atomic<int32_t> curveVersion { 0 };        // counts setCurve calls; the display re-reads on change
 
 private:
-    friend struct ProcessorTestAccess;   // lets tests hold the curve lock and read the voices' snapshot
+    friend struct ProcessorTestAccess;   // lets tests hold the curve lock, reach the voices and fix their seeds
 
     void readHostPosition();
     void publishNewestVoice();
 
-    juce::Synthesiser synth;
+    /** Restarts the voices' noise seeds (voice i from firstSeed + i), so that a take
+        can be rendered again sample for sample. */
+    void setVoiceSeeds (uint32_t firstSeed);
+
+    RiserSynthesiser synth;   // the framework's synthesiser, stealing without allocation
     juce::Reverb reverb;
     SharedVoiceState sharedState;
     float lastHall = -1.0f;

@@ -10,6 +10,7 @@ struct ProcessorTestAccess
     static juce::SpinLock& curveLock (ZereRiserProcessor& p)                  { return p.curveLock; }
     static const SharedVoiceState& sharedState (const ZereRiserProcessor& p)  { return p.sharedState; }
     static juce::Synthesiser& synth (ZereRiserProcessor& p)                   { return p.synth; }
+    static void setVoiceSeeds (ZereRiserProcessor& p, uint32_t firstSeed)     { p.setVoiceSeeds (firstSeed); }
 };
 
 /** A host's play head that reports whatever the test sets. */

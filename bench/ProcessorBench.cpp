@@ -1,0 +1,64 @@
+#include "BenchCounters.h"
+#include "PluginProcessor.h"
+
+#include <algorithm>
+
+namespace
+{
+    constexpr double kRate = 48000.0;
+    constexpr int kVoices = 8;
+
+    void setPlain (ZereRiserProcessor& processor, const char* id, float value)
+    {
+        auto* param = processor.apvts.getParameter (id);
+        param->setValueNotifyingHost (param->convertTo0to1 (value));
+    }
+
+    // The whole processor as a host drives it: the given number of held risers sweeping
+    // over 16 bars (32 s, longer than any run here), the hall at its default, the
+    // output stage, blocks of the given size.
+    void runProcessor (benchmark::State& state, int voices)
+    {
+        const int blockSize = (int) state.range (0);
+
+        ZereRiserProcessor processor;
+        processor.setPlayConfigDetails (0, 2, kRate, blockSize);
+        processor.prepareToPlay (kRate, blockSize);
+        setPlain (processor, "play", 0.0f);       // hold: the voices keep sounding
+        setPlain (processor, "length", 20.0f);    // "16 Takte"
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+
+        for (int i = 0; i < voices; ++i)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 40 + 5 * i, 0.9f), 0);
+
+        processor.processBlock (buffer, midi);
+
+        if (voices > 0 && processor.sweepPosition.load() < 0.0f)
+            state.SkipWithError ("the voices are not sounding");
+
+        int64_t blocks = 0;
+
+        const AudioCounters counters;
+
+        for (auto _ : state)
+        {
+            midi.clear();
+            processor.processBlock (buffer, midi);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+            ++blocks;
+        }
+
+        const double samples = (double) blocks * blockSize;
+        counters.report (state, samples * std::max (voices, 1), samples / kRate);
+    }
+
+    void processorEightVoices (benchmark::State& state)   { runProcessor (state, kVoices); }
+
+    // what the reverb and the output stage cost on their own
+    void processorSilent (benchmark::State& state)        { runProcessor (state, 0); }
+}
+
+BENCHMARK (processorEightVoices)->ArgName ("block")->Arg (32)->Arg (128)->Arg (512)->Unit (benchmark::kMicrosecond);
+BENCHMARK (processorSilent)->ArgName ("block")->Arg (512)->Unit (benchmark::kMicrosecond);

@@ -1,0 +1,213 @@
+#include "Voice.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace riser
+{
+
+namespace
+{
+    constexpr float kShortestRise = 0.01f;        // seconds
+    constexpr float kShortestRelease = 0.005f;    // seconds
+    constexpr float kLnSilence = -7.6009026f;     // ln (0.0005): the release's silence threshold
+    constexpr float kStartLevelPower = 0.09f;     // the normaliser's target power: gain 1 at the start
+    constexpr float kLevelSeconds = 0.04f;        // the normaliser's time constant
+
+    // a NaN length counts as the shortest
+    float riseSecondsFor (float lengthSeconds) noexcept
+    {
+        return lengthSeconds > kShortestRise ? lengthSeconds : kShortestRise;
+    }
+
+    float velocityGainFor (float velocity) noexcept
+    {
+        // above 1 counts as 1, below 0 (or NaN) as 0
+        if (! (velocity > 0.0f))
+            return 0.35f;
+
+        return 0.35f + 0.65f * std::min (velocity, 1.0f);
+    }
+}
+
+void Voice::prepare (float newSampleRate)
+{
+    sampleRate = newSampleRate;
+    delayL.setSizeFor (sampleRate);
+    delayR.setSizeFor (sampleRate);
+    envState = Idle;
+    envLevel = 0.0f;
+}
+
+void Voice::start (int32_t note, float velocity, uint32_t seedValue,
+                   const Params& snapshot, float lengthSeconds) noexcept
+{
+    riseSeconds = riseSecondsFor (lengthSeconds);
+
+    startNote = note;
+    progress = 0.0f;
+    returning = false;
+
+    velocityGain = velocityGainFor (velocity);
+    keyDown = true;
+
+    envLevel = 0.0f;
+    swirlPhase = 0.0f;
+    sparkLevel = 0.0f;
+    sampleCounter = 0;
+    envState = Attack;
+
+    const auto seeds = noiseSeedsFor (seedValue);
+    noiseL.reset (seeds.left);
+    noiseR.reset (seeds.right);
+    noiseHiss.reset (seeds.hiss);
+
+    delayL.clear();
+    delayR.clear();
+    filterL.reset();
+    filterR.reset();
+    hissFilter1.reset();
+    hissFilter2.reset();
+    roughLowL = 0.0f;
+    roughLowR = 0.0f;
+
+    levelPower = kStartLevelPower;
+    levelCoeff = 1.0f - std::exp (-1.0f / (sampleRate * kLevelSeconds));
+
+    params = snapshot;
+    oneShot = params.play == 1;
+    upAndBack = params.direction == 2;
+
+    updateCoefficients();
+
+    // the resonator cannot run without its buffers: an unprepared voice stays silent
+    if (! (delayL.isSized() && delayR.isSized()))
+        stop();
+}
+
+void Voice::refresh (const Params& snapshot, float lengthSeconds) noexcept
+{
+    params = snapshot;
+    oneShot = params.play == 1;
+    upAndBack = params.direction == 2;
+    riseSeconds = riseSecondsFor (lengthSeconds);
+}
+
+void Voice::releaseKey() noexcept
+{
+    keyDown = false;
+
+    if (oneShot)
+        return;   // the riser runs its full course
+
+    if (upAndBack)
+    {
+        returning = true;   // back from wherever it stands; the release follows at 0
+        return;
+    }
+
+    // the sweep goes on towards the end note while the sound fades
+    if (envState == Attack || envState == Sustain)
+        beginRelease();
+}
+
+void Voice::beginRelease() noexcept
+{
+    envState = Release;
+    releaseCoeff = std::exp (kLnSilence / (sampleRate * std::max (params.release, kShortestRelease)));
+}
+
+void Voice::stop() noexcept
+{
+    envState = Idle;
+    envLevel = 0.0f;
+}
+
+float Voice::currentNote() const noexcept
+{
+    return noteAt (progress, knobCurveExponent (params.curve));
+}
+
+float Voice::noteAt (float atProgress, float knobExponent) const noexcept
+{
+    const float s = params.curveMode ? params.shape.valueAt (atProgress)
+                                     : knobCurvePower (atProgress, knobExponent);
+
+    const float from = (float) startNote;
+    const float to = (float) endNote();
+    return (to - from) * s + from + pitchBend;
+}
+
+void Voice::stepEnvelope (float attackStep) noexcept
+{
+    switch (envState)
+    {
+        case Attack:
+            envLevel += attackStep;
+
+            if (envLevel >= 1.0f)
+            {
+                envLevel = 1.0f;
+                envState = Sustain;
+            }
+            break;
+
+        case Release:
+            envLevel *= releaseCoeff;
+
+            if (envLevel < 0.0005f)
+            {
+                envLevel = 0.0f;
+                envState = Idle;
+            }
+            break;
+
+        default:
+            break;
+    }
+}
+
+void Voice::stepProgress (float step) noexcept
+{
+    if (returning)
+    {
+        progress -= step;
+
+        if (progress > 0.0f)
+            return;
+
+        progress = 0.0f;
+
+        if (envState != Idle && envState != Release)
+            beginRelease();
+
+        return;
+    }
+
+    if (progress < 1.0f)
+    {
+        const float sum = progress + step;
+        progress = std::min (sum, 1.0f);
+
+        if (sum < 1.0f)
+            return;
+    }
+
+    // at the end of the sweep
+    if (envState == Idle || envState == Release)
+        return;
+
+    if (upAndBack)
+    {
+        // a one-shot turns at once; a held key keeps the riser at the top
+        if (oneShot || ! keyDown)
+            returning = true;
+
+        return;
+    }
+
+    if (oneShot || ! keyDown)
+        beginRelease();
+}
+
+} // namespace riser

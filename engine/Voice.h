@@ -1,0 +1,147 @@
+#pragma once
+
+#include "DelayLine.h"
+#include "NoiseSource.h"
+#include "Params.h"
+#include "Svf.h"
+
+#include <cstdint>
+
+namespace riser
+{
+
+/** One sounding riser: its progress over the riser length, the current note on the
+    sweep curve, the envelope, and the signal chain from noise to the stereo sample.
+
+    A plain record driven by the synthesiser's voice: start() at a note, refresh()
+    at every rendered block, nextSample() per sample, releaseKey() or stop() at the
+    note's end. Nothing here allocates except prepare().
+*/
+struct Voice
+{
+    enum EnvState : int32_t
+    {
+        Idle = 0,      // silent: outputs zeros, state frozen
+        Attack = 1,
+        Sustain = 2,
+        Release = 3
+    };
+
+    Params params;                 // the voice's copy of the parameter snapshot
+    float sampleRate = 48000.0f;
+
+    NoiseSource noiseL, noiseR, noiseHiss;
+    DelayLine delayL, delayR;
+    Svf filterL, filterR, hissFilter1, hissFilter2;
+    float roughLowL = 0.0f, roughLowR = 0.0f;
+
+    int32_t startNote = 60;
+    float riseSeconds = 2.0f;      // riser length, at least 0.01 s
+    float progress = 0.0f;         // 0..1 (and back to 0 in up-and-back)
+    float pitchBend = 0.0f;        // semitones, -2 to just under +2
+    float velocityGain = 1.0f;     // 0.35..1
+    float envLevel = 0.0f;
+    float releaseCoeff = 0.999f;
+    float swirlPhase = 0.0f;       // tremolo phase in cycles
+    float sparkLevel = 0.0f;       // smoothed random trigger of the hiss band
+
+    // audio coefficients, recomputed every eighth sample
+    float roughLowCoeff = 0.0f, dampCoeff = 0.0f, feedback = 0.0f, inputGain = 0.0f, phaseDelay = 0.0f;
+    float levelPower = 0.0f, levelCoeff = 0.0f;
+
+    bool keyDown = false;
+    bool oneShot = true;
+    bool upAndBack = false;
+    bool returning = false;
+    int32_t sampleCounter = 0;     // samples since note start (wraps); schedules the coefficients
+    int32_t envState = Idle;
+
+    //==============================================================================
+    /** Sets the rate, sizes and clears both delay lines and silences the voice.
+        Allocates: call it from the prepare step, never while rendering. */
+    void prepare (float newSampleRate);
+
+    /** Starts a riser from silence: the length, note, velocity, fresh noise seeds
+        from seedValue, cleared memories, the parameter snapshot and the first
+        coefficients. The pitch bend is left as it stands. A voice whose delay lines
+        were never sized cannot sound and stays idle. */
+    void start (int32_t note, float velocity, uint32_t seedValue,
+                const Params& snapshot, float lengthSeconds) noexcept;
+
+    /** Takes a new parameter snapshot and riser length; the progress stays. */
+    void refresh (const Params& snapshot, float lengthSeconds) noexcept;
+
+    /** The key that started the riser went up: what happens depends on the play mode. */
+    void releaseKey() noexcept;
+
+    /** Fades from the present level so that a fall from 1 takes params.release seconds. */
+    void beginRelease() noexcept;
+
+    /** Silences at once. */
+    void stop() noexcept;
+
+    //==============================================================================
+    /** The note the riser should sound now, as a fractional MIDI note (69 = 440 Hz). */
+    float currentNote() const noexcept;
+
+    /** The note the riser travels to. */
+    int32_t endNote() const noexcept   { return endNoteFor (startNote, params); }
+
+    /** Recomputes the audio coefficients from the current note and the parameters. */
+    void updateCoefficients() noexcept;
+
+    /** Renders one stereo sample and advances the voice by one sample. */
+    void nextSample (float& left, float& right) noexcept;
+
+    /** Renders up to numSamples samples, exactly as that many nextSample() calls would,
+        and stops after the sample in which the voice falls silent. Returns the number
+        of samples written; the rest of the arrays is left as it was. The block version
+        of nextSample(): values that cannot change within a block are computed once, and
+        the work of neighbouring samples is laid out so that the processor can overlap it. */
+    int render (float* left, float* right, int numSamples) noexcept;
+
+    /** The samples render() works through at a time. */
+    static constexpr int kChunkSamples = 64;
+
+private:
+    /** What stays the same for a whole block: computed once per render() call. */
+    struct BlockValues
+    {
+        float knobExponent;   // of the knob curve
+        float step;           // progress per sample
+        float attackStep;     // envelope rise per sample
+        float roughLowCoeff;  // noise tilt
+        float dampScale;      // loop low-pass corner over the note frequency
+        float fb, inputGain;  // resonator loop gain at the note, input scaling
+        float filterDamping;  // 1/Q of the main filter
+        float hissLevel;      // rough^1.4
+        float oneMinusSwell;
+        float drive, makeup;
+    };
+
+    /** One update of the audio coefficients, every eighth sample. */
+    struct Coefficients
+    {
+        float roughLowCoeff, dampCoeff, feedback, inputGain, phaseDelay;
+        float filterA1, filterA2, filterA3, filterK;
+        float hissA1, hissA2, hissA3, hissK;
+    };
+
+    float noteAt (float atProgress, float knobExponent) const noexcept;
+    BlockValues blockValues() const noexcept;
+    Coefficients coefficientsAt (const BlockValues&, float note) const noexcept;
+    void applyCoefficients (const Coefficients&) noexcept;
+    float channelSample (NoiseSource&, float& roughLow, DelayLine&, float period) noexcept;
+    void mixSample (float period, float p0, float hissLevel, float& preLeft, float& preRight) noexcept;
+    float outputAmp (float p0, float level, const BlockValues&) noexcept;
+    void stepEnvelope (float attackStep) noexcept;
+    void stepProgress (float step) noexcept;
+
+    int renderChunk (float* left, float* right, int numSamples, const BlockValues&) noexcept;
+    void mixChunk (const float* period, const float* p0, const int* updateAt, const Coefficients* updates,
+                   float hissLevel, float* preLeft, float* preRight, int numSamples) noexcept;
+    void finishChunk (const float* p0, const float* level, const float* preLeft, const float* preRight,
+                      float* left, float* right, int numSamples, const BlockValues&) noexcept;
+};
+
+} // namespace riser

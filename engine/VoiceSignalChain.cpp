@@ -1,0 +1,344 @@
+// The sound of a riser voice: the coefficients and the per-sample chain from noise
+// through resonator, normaliser, filter and hiss band to swell, swirl, width and
+// saturation; nextSample() in its step order, and render(), the same in blocks.
+
+#include "Voice.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace riser
+{
+
+namespace
+{
+    constexpr float kTwoPi = 6.2831855f;
+    constexpr float kLowestResonance = 20.0f;        // Hz
+    constexpr float kHighestFrequencyRatio = 0.45f;  // of the rate
+    constexpr float kTiltHz = 700.0f;                // the noise tilt's corner at rough 0
+    constexpr float kHissDamping = 1.3333334f;       // Q = 0.75
+    constexpr float kLowestHissHz = 2500.0f;
+    constexpr float kSwirlHz = 1.5f;                 // the tremolo rate at the start
+    constexpr float kAttackSeconds = 0.004f;
+
+    float noteFrequency (float note) noexcept
+    {
+        return 440.0f * std::exp2 ((note - 69.0f) / 12.0f);
+    }
+
+    // the resonator stays between 20 Hz and 0.45 times the rate
+    float resonatorFrequency (float f, float sampleRate) noexcept
+    {
+        return f < kLowestResonance ? kLowestResonance
+                                    : std::min (kHighestFrequencyRatio * sampleRate, f);
+    }
+
+    // the delay length follows the note every sample, so the pitch glides without steps
+    float resonatorPeriod (float note, float sampleRate) noexcept
+    {
+        return sampleRate / resonatorFrequency (noteFrequency (note), sampleRate);
+    }
+
+    bool isCoefficientSample (int32_t& sampleCounter) noexcept
+    {
+        // the counter wraps; the first sample after note start updates, then every eighth
+        const auto counter = (uint32_t) sampleCounter;
+        sampleCounter = (int32_t) (counter + 1u);
+        return (counter & 7u) == 0;
+    }
+
+    float saturate (float x, float drive, float makeup, float amp) noexcept
+    {
+        return std::tanh (x * drive) * makeup * amp;
+    }
+}
+
+//==============================================================================
+Voice::BlockValues Voice::blockValues() const noexcept
+{
+    const float sr = sampleRate;
+    const float rough = params.rough;
+
+    BlockValues b;
+    b.knobExponent = knobCurveExponent (params.curve);
+    b.step = 1.0f / (riseSeconds * sr);
+    b.attackStep = 1.0f / (sr * kAttackSeconds);   // a linear rise over 4 ms
+
+    // the noise tilt: a one-pole low-pass whose corner rises with rough
+    const float fTilt = std::min (kHighestFrequencyRatio * sr, kTiltHz * std::exp2 (5.0f * rough));
+    b.roughLowCoeff = 1.0f - std::exp (-kTwoPi * fTilt / sr);
+
+    // the loop low-pass darkens the ring; rough opens it
+    b.dampScale = 22.0f * (rough * rough) + 2.5f;
+
+    // the loop gain at the note is fb, the input power-normalised for it
+    b.fb = 0.995f * std::pow (params.tone, 0.3f);
+    b.inputGain = std::sqrt (1.0f - b.fb * b.fb);
+
+    b.filterDamping = 1.0f / (14.0f * (params.resonance * params.resonance) + 0.6f);
+    b.hissLevel = std::pow (rough, 1.4f);
+    b.oneMinusSwell = 1.0f - params.swell;
+    b.drive = 2.5f * rough + 1.0f;
+    b.makeup = 1.0f / (0.4f * b.drive + 0.6f);
+    return b;
+}
+
+Voice::Coefficients Voice::coefficientsAt (const BlockValues& b, float note) const noexcept
+{
+    const float sr = sampleRate;
+    const float d = (note - (float) startNote) / 12.0f;   // the sweep so far, in octaves
+    const float f = noteFrequency (note);
+    const float fRes = resonatorFrequency (f, sr);
+
+    Coefficients c;
+    c.roughLowCoeff = b.roughLowCoeff;
+
+    const float fDamp = std::min (kHighestFrequencyRatio * sr, b.dampScale * fRes);
+    c.dampCoeff = 1.0f - std::exp (-kTwoPi * fDamp / sr);
+
+    // the loop low-pass's phase delay is subtracted so the resonator stays in tune
+    const float w = kTwoPi * fRes / sr;
+    const float a = 1.0f - c.dampCoeff;
+    const float cosW = std::cos (w);
+    c.phaseDelay = std::atan2 (a * std::sin (w), 1.0f - a * cosW) / w;
+
+    // the feedback makes up for the loop low-pass's loss at the note
+    const float m = c.dampCoeff / std::sqrt (a * a - 2.0f * a * cosW + 1.0f);
+    c.feedback = std::min (0.9985f, b.fb / std::max (0.05f, m));
+    c.inputGain = b.inputGain;
+
+    // the main filter follows the sweep by "tracking" octaves per octave
+    const auto main = Svf::tuningFor (params.cutoff * std::exp2 (params.tracking * d), b.filterDamping, sr);
+    c.filterA1 = main.a1;
+    c.filterA2 = main.a2;
+    c.filterA3 = main.a3;
+    c.filterK = main.k;
+
+    // the hiss band sits two octaves above the note, never below 2.5 kHz
+    const auto hiss = Svf::tuningFor (std::max (4.0f * f, kLowestHissHz), kHissDamping, sr);
+    c.hissA1 = hiss.a1;
+    c.hissA2 = hiss.a2;
+    c.hissA3 = hiss.a3;
+    c.hissK = hiss.k;
+    return c;
+}
+
+void Voice::applyCoefficients (const Coefficients& c) noexcept
+{
+    roughLowCoeff = c.roughLowCoeff;
+    dampCoeff = c.dampCoeff;
+    feedback = c.feedback;
+    inputGain = c.inputGain;
+    phaseDelay = c.phaseDelay;
+
+    const Svf::Tuning main { c.filterA1, c.filterA2, c.filterA3, c.filterK };
+    filterL.setTuning (main);
+    filterR.setTuning (main);
+
+    const Svf::Tuning hiss { c.hissA1, c.hissA2, c.hissA3, c.hissK };
+    hissFilter1.setTuning (hiss);
+    hissFilter2.setTuning (hiss);
+}
+
+void Voice::updateCoefficients() noexcept
+{
+    applyCoefficients (coefficientsAt (blockValues(), currentNote()));
+}
+
+//==============================================================================
+float Voice::channelSample (NoiseSource& noise, float& roughLow, DelayLine& delay, float period) noexcept
+{
+    const float rough = params.rough;
+    const float n = noise.next (params.noise, sampleRate);
+
+    // tilt: the low-passed noise, with rough² of the rest on top
+    roughLow = roughLow + (n - roughLow) * roughLowCoeff;
+    const float e = (n - roughLow) * rough * rough + roughLow;
+
+    const float length = period - phaseDelay;
+    const float bound = (float) delay.mask - 2.0f;
+    const float delaySamples = length < 2.0f ? 2.0f : std::min (bound, length);
+
+    const float s = delay.read (delaySamples);
+    delay.lowpass = (s - delay.lowpass) * dampCoeff + delay.lowpass;
+    const float y = delay.lowpass * feedback + inputGain * e;
+    delay.write (y);
+
+    return e + params.tone * (y - e);
+}
+
+void Voice::mixSample (float period, float p0, float hissLevel, float& preLeft, float& preRight) noexcept
+{
+    const float mL = channelSample (noiseL, roughLowL, delayL, period);
+    const float mR = channelSample (noiseR, roughLowR, delayR, period);
+
+    // the level normaliser keeps the mix near 0.3 RMS whatever tone and colour do
+    levelPower = ((mL * mL + mR * mR) * 0.5f - levelPower) * levelCoeff + levelPower;
+    const float gain = std::min (0.3f / std::sqrt (levelPower + 1e-9f), 24.0f);
+
+    const auto outL = filterL.process (gain * mL);
+    const auto outR = filterR.process (gain * mR);
+    float fl = 0.0f, fr = 0.0f;
+
+    switch (params.filter)
+    {
+        case 0:  fl = outL.low;  fr = outR.low;  break;
+        case 1:  fl = 1.8f * filterL.k * outL.band;  fr = 1.8f * filterR.k * outR.band;  break;
+        case 2:  fl = outL.high; fr = outR.high; break;
+        default: break;
+    }
+
+    float h = 0.0f;
+    const float rough = params.rough;
+
+    if (rough > 0.001f)
+    {
+        // two high-passes in a row: 24 dB per octave below the hiss band
+        const float w = noiseHiss.nextWhite();
+        const float hp = hissFilter2.process (hissFilter1.process (w).high).high;
+
+        // random sparks: 5 % of the samples trigger, smoothed into short swells
+        const float q = noiseHiss.nextWhite() > 0.9f ? 1.0f : 0.0f;
+        sparkLevel = (q - sparkLevel) * 0.2f + sparkLevel;
+
+        h = (1.6f * rough * sparkLevel + 1.0f) * (hissLevel * hp * 0.9f);
+    }
+
+    // the stereo image opens from a fifth of "width" to all of it
+    const float mid = (fl + fr) * 0.5f;
+    const float side = (fl - fr) * 0.5f * params.width * (0.8f * p0 + 0.2f);
+
+    // the hiss band sits a little left of centre
+    preLeft = mid + side + h;
+    preRight = mid - side + 0.85f * h;
+}
+
+float Voice::outputAmp (float p0, float level, const BlockValues& b) noexcept
+{
+    // swell: the volume grows from 1 - swell at the start to 1 at the end
+    const float sw = std::pow (p0, 1.6f) * params.swell + b.oneMinusSwell;
+
+    // the tremolo speeds up from 1.5 Hz to about 34 Hz over the riser
+    const float phi = swirlPhase + kSwirlHz * std::exp2 (4.5f * p0) / sampleRate;
+    swirlPhase = phi - floorOf (phi);
+    const float trem = params.swirl * -0.5f * (1.0f - std::cos (kTwoPi * swirlPhase)) + 1.0f;
+
+    return level * velocityGain * sw * trem;
+}
+
+//==============================================================================
+void Voice::nextSample (float& left, float& right) noexcept
+{
+    if (envState == Idle)
+    {
+        left = 0.0f;
+        right = 0.0f;
+        return;
+    }
+
+    const auto b = blockValues();
+
+    const float p0 = progress;   // swell, swirl and width follow the progress at the sample's start
+    const float period = resonatorPeriod (currentNote(), sampleRate);
+
+    if (isCoefficientSample (sampleCounter))
+        updateCoefficients();
+
+    float preLeft, preRight;
+    mixSample (period, p0, b.hissLevel, preLeft, preRight);
+
+    stepEnvelope (b.attackStep);
+
+    const float amp = outputAmp (p0, envLevel, b);
+    left = saturate (preLeft, b.drive, b.makeup, amp);
+    right = saturate (preRight, b.drive, b.makeup, amp);
+
+    stepProgress (b.step);
+}
+
+//==============================================================================
+// render() keeps every sample's arithmetic and takes it apart into three passes per
+// chunk: the sweep and envelope (which never look at the audio), the audio chain
+// (the only part that runs sample after sample), and the output gains and saturation
+// (independent per sample). Each pass is a short loop the processor can overlap.
+
+int Voice::render (float* left, float* right, int numSamples) noexcept
+{
+    const auto b = blockValues();
+    int done = 0;
+
+    while (done < numSamples && envState != Idle)
+    {
+        const int chunk = std::min (kChunkSamples, numSamples - done);
+        const int rendered = renderChunk (left + done, right + done, chunk, b);
+        done += rendered;
+
+        if (rendered < chunk)
+            break;
+    }
+
+    return done;
+}
+
+int Voice::renderChunk (float* left, float* right, int numSamples, const BlockValues& b) noexcept
+{
+    float p0[kChunkSamples], period[kChunkSamples], level[kChunkSamples];
+    int updateAt[kChunkSamples];
+    Coefficients updates[kChunkSamples / 8 + 1];
+    int numUpdates = 0;
+    int n = 0;
+
+    // the sweep and the envelope, with the coefficients due in this chunk
+    while (n < numSamples)
+    {
+        p0[n] = progress;
+        const float note = noteAt (progress, b.knobExponent);
+        period[n] = resonatorPeriod (note, sampleRate);
+        updateAt[n] = -1;
+
+        if (isCoefficientSample (sampleCounter))
+        {
+            updates[numUpdates] = coefficientsAt (b, note);
+            updateAt[n] = numUpdates++;
+        }
+
+        stepEnvelope (b.attackStep);
+        level[n] = envLevel;
+        stepProgress (b.step);
+        ++n;
+
+        if (envState == Idle)
+            break;
+    }
+
+    float preLeft[kChunkSamples], preRight[kChunkSamples];
+    mixChunk (period, p0, updateAt, updates, b.hissLevel, preLeft, preRight, n);
+    finishChunk (p0, level, preLeft, preRight, left, right, n, b);
+    return n;
+}
+
+// flattened: the chain's helpers are inlined into the loop
+[[gnu::flatten]] void Voice::mixChunk (const float* period, const float* p0, const int* updateAt, const Coefficients* updates,
+                      float hissLevel, float* preLeft, float* preRight, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (updateAt[i] >= 0)
+            applyCoefficients (updates[updateAt[i]]);
+
+        mixSample (period[i], p0[i], hissLevel, preLeft[i], preRight[i]);
+    }
+}
+
+[[gnu::flatten]] void Voice::finishChunk (const float* p0, const float* level, const float* preLeft, const float* preRight,
+                         float* left, float* right, int numSamples, const BlockValues& b) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float amp = outputAmp (p0[i], level[i], b);
+        left[i] = saturate (preLeft[i], b.drive, b.makeup, amp);
+        right[i] = saturate (preRight[i], b.drive, b.makeup, amp);
+    }
+}
+
+} // namespace riser

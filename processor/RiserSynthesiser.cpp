@@ -1,0 +1,69 @@
+#include "RiserSynthesiser.h"
+
+#include <array>
+
+juce::SynthesiserVoice* RiserSynthesiser::findVoiceToSteal (juce::SynthesiserSound* soundToPlay,
+                                                            int midiChannel,
+                                                            int midiNoteNumber) const
+{
+    constexpr int kMaxCandidates = 64;   // far more voices than the instrument has
+
+    if (voices.size() > kMaxCandidates)
+        return juce::Synthesiser::findVoiceToSteal (soundToPlay, midiChannel, midiNoteNumber);
+
+    std::array<juce::SynthesiserVoice*, kMaxCandidates> byAge {};
+    int count = 0;
+
+    // the outermost held notes carry the music: protect them
+    juce::SynthesiserVoice* lowest = nullptr;
+    juce::SynthesiserVoice* highest = nullptr;
+
+    for (auto* voice : voices)
+    {
+        if (! voice->canPlaySound (soundToPlay))
+            continue;
+
+        // insertion by start time, oldest first
+        int i = count++;
+
+        for (; i > 0 && voice->wasStartedBefore (*byAge[(size_t) i - 1]); --i)
+            byAge[(size_t) i] = byAge[(size_t) i - 1];
+
+        byAge[(size_t) i] = voice;
+
+        if (! voice->isPlayingButReleased())
+        {
+            const int note = voice->getCurrentlyPlayingNote();
+
+            if (lowest == nullptr || note < lowest->getCurrentlyPlayingNote())
+                lowest = voice;
+
+            if (highest == nullptr || note > highest->getCurrentlyPlayingNote())
+                highest = voice;
+        }
+    }
+
+    // a single held note counts as the lowest
+    if (highest == lowest)
+        highest = nullptr;
+
+    const auto unprotected = [&] (const juce::SynthesiserVoice* v) { return v != lowest && v != highest; };
+
+    for (int i = 0; i < count; ++i)
+        if (byAge[(size_t) i]->getCurrentlyPlayingNote() == midiNoteNumber)
+            return byAge[(size_t) i];
+
+    for (int i = 0; i < count; ++i)
+        if (unprotected (byAge[(size_t) i]) && byAge[(size_t) i]->isPlayingButReleased())
+            return byAge[(size_t) i];
+
+    for (int i = 0; i < count; ++i)
+        if (unprotected (byAge[(size_t) i]) && ! byAge[(size_t) i]->isKeyDown())
+            return byAge[(size_t) i];
+
+    for (int i = 0; i < count; ++i)
+        if (unprotected (byAge[(size_t) i]))
+            return byAge[(size_t) i];
+
+    return highest != nullptr ? highest : lowest;
+}
