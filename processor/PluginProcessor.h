@@ -76,6 +76,11 @@ public:
     /** The drawn curve as last committed, already sanitised. */
     riser::CurveShape getCurve() const;
 
+    /** Restarts the voices' noise seeds (voice i from firstSeed + i), so that a take
+        can be rendered again sample for sample. Call it before playing, not while the
+        audio thread runs. */
+    void setVoiceSeeds (uint32_t firstSeed);
+
     //==============================================================================
     juce::AudioProcessorValueTreeState apvts;
     juce::MidiKeyboardState keyboardState;
@@ -97,10 +102,6 @@ private:
 
     void readHostPosition();
     void publishNewestVoice();
-
-    /** Restarts the voices' noise seeds (voice i from firstSeed + i), so that a take
-        can be rendered again sample for sample. */
-    void setVoiceSeeds (uint32_t firstSeed);
 
     RiserSynthesiser synth;   // the framework's synthesiser, stealing without allocation
     juce::Reverb reverb;

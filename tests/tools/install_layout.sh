@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary folder and checks that everything lands where
+# a Linux desktop and its DAWs look for it.
+set -euo pipefail
+
+build="$1"
+stage="$(mktemp -d)"
+trap 'rm -rf "$stage"' EXIT
+
+DESTDIR="$stage" cmake --install "$build" --prefix /opt/zirod > "$stage.log" 2>&1 || { cat "$stage.log"; exit 1; }
+rm -f "$stage.log"
+
+expect() {
+    [ -e "$stage/$1" ] || { echo "missing: $1"; find "$stage" | sed "s|^$stage||"; exit 1; }
+}
+
+expect "opt/zirod/bin/yons-zirod"
+expect "opt/zirod/bin/zirod-render"
+expect "opt/zirod/share/applications/yons-zirod.desktop"
+expect "opt/zirod/share/icons/hicolor/scalable/apps/yons-zirod.svg"
+
+vst3="$(find "$stage" -type d -name "Yon's Zirod.vst3" | head -n 1)"
+lv2="$(find "$stage" -type d -name "Yon's Zirod.lv2" | head -n 1)"
+[ -n "$vst3" ] && [ -f "$vst3/Contents/x86_64-linux/Yon's Zirod.so" ] || { echo "no VST3 bundle"; exit 1; }
+[ -n "$lv2" ] && [ -f "$lv2/manifest.ttl" ] && [ -f "$lv2/libYon's Zirod.so" ] || { echo "no LV2 bundle"; exit 1; }
+
+[ -x "$stage/opt/zirod/bin/yons-zirod" ] && [ -x "$stage/opt/zirod/bin/zirod-render" ] || { echo "not executable"; exit 1; }
+"$stage/opt/zirod/bin/zirod-render" --help > /dev/null
+echo "installed layout complete"

@@ -1,0 +1,407 @@
+#include "Render.h"
+
+#include "CurveText.h"
+#include "Divisions.h"
+#include "PluginProcessor.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cmath>
+#include <ostream>
+
+namespace zirod
+{
+
+namespace
+{
+    constexpr int kBlockSize = 512;
+    constexpr float kSilence = 3.1622776e-5f;     // -90 dBFS: below this the tail has ended
+    constexpr double kSilentStretchSeconds = 0.25;
+
+    /** The host's transport as a DAW would report it: playing, at a fixed tempo. */
+    struct FixedPlayHead : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override { return info; }
+        PositionInfo info;
+    };
+
+    bool isNumber (const juce::String& text)
+    {
+        const auto t = text.trim();
+        return t.isNotEmpty() && t.containsOnly ("0123456789.-+eE") && t.containsAnyOf ("0123456789");
+    }
+}
+
+juce::String applySetting (ZereRiserProcessor& processor, const juce::String& id, const juce::String& valueText)
+{
+    auto* param = processor.apvts.getParameter (id);
+
+    if (param == nullptr)
+    {
+        juce::StringArray ids;
+
+        for (auto* p : processor.getParameters())
+            if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p))
+                ids.add (withId->getParameterID());
+
+        return "unknown parameter '" + id + "' (known: " + ids.joinIntoString (", ") + ")";
+    }
+
+    float plain = 0.0f;
+
+    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (param))
+    {
+        int index = choice->choices.indexOf (valueText, false);
+
+        if (index < 0)
+            index = choice->choices.indexOf (valueText, true);
+
+        if (index < 0 && valueText.trim().containsOnly ("0123456789") && valueText.trim().isNotEmpty())
+        {
+            index = valueText.getIntValue();
+
+            if (index >= choice->choices.size())
+                return "'" + valueText + "' is not a choice of " + id + ": the index runs from 0 to "
+                     + juce::String (choice->choices.size() - 1);
+        }
+
+        if (index < 0)
+            return "'" + valueText + "' is not a choice of " + id + " (choices: "
+                 + choice->choices.joinIntoString (", ") + ")";
+
+        plain = (float) index;
+    }
+    else
+    {
+        const auto& range = param->getNormalisableRange();
+
+        if (! isNumber (valueText))
+            return id + " takes a number, not '" + valueText + "'";
+
+        plain = valueText.getFloatValue();
+
+        if (! (plain >= range.start && plain <= range.end))
+            return id + "=" + valueText + " is out of range: " + juce::String (range.start) + " to " + juce::String (range.end);
+    }
+
+    param->setValueNotifyingHost (param->convertTo0to1 (plain));
+    return {};
+}
+
+juce::String loadStateFile (ZereRiserProcessor& processor, const juce::File& file)
+{
+    juce::MemoryBlock block;
+
+    if (! file.existsAsFile() || ! file.loadFileAsData (block))
+        return "cannot read the state file " + file.getFullPathName();
+
+    // the framework's state wrapping: "VC2!", the text length, the XML text
+    const auto* bytes = static_cast<const char*> (block.getData());
+    const bool wrapped = block.getSize() > 8 && juce::ByteOrder::littleEndianInt (bytes) == 0x21324356;
+    std::unique_ptr<juce::XmlElement> xml;
+
+    if (wrapped)
+    {
+        const auto length = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+
+        if (length > 0)
+            xml = juce::parseXML (juce::String::fromUTF8 (bytes + 8, juce::jmin ((int) block.getSize() - 8, length)));
+    }
+
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("ZERUZIZIR"))
+        return file.getFullPathName() + " is not a state saved by Yon's Zirod";
+
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    return {};
+}
+
+juce::String readMidiFile (const juce::File& file, Performance& result)
+{
+    juce::FileInputStream stream (file);
+    juce::MidiFile midi;
+
+    if (! stream.openedOk() || ! midi.readFrom (stream))
+        return "cannot read the MIDI file " + file.getFullPathName();
+
+    juce::MidiMessageSequence tempos;
+    midi.findAllTempoEvents (tempos);
+
+    if (tempos.getNumEvents() > 0)
+    {
+        const double secondsPerQuarter = tempos.getEventPointer (0)->message.getTempoSecondsPerQuarterNote();
+
+        if (secondsPerQuarter > 0.0)
+            result.fileTempo = 60.0 / secondsPerQuarter;
+    }
+
+    midi.convertTimestampTicksToSeconds();
+
+    for (int t = 0; t < midi.getNumTracks(); ++t)
+        for (const auto* event : *midi.getTrack (t))
+            if (! event->message.isMetaEvent() && ! event->message.isSysEx())
+                result.events.addEvent (event->message);
+
+    result.events.sort();
+    result.events.updateMatchedPairs();
+
+    if (result.events.getNumEvents() == 0)
+        return "the MIDI file " + file.getFullPathName() + " holds no notes to play";
+
+    return {};
+}
+
+Performance singleNote (const RenderOptions& options, double riserSeconds)
+{
+    Performance performance;
+    const double hold = options.holdSeconds.value_or (riserSeconds);
+
+    performance.events.addEvent (juce::MidiMessage::noteOn (1, options.note, options.velocity), 0.0);
+    performance.events.addEvent (juce::MidiMessage::noteOff (1, options.note), hold);
+    return performance;
+}
+
+RenderResult renderPerformance (ZereRiserProcessor& processor,
+                                const Performance& performance,
+                                const RenderOptions& options,
+                                const std::function<void (double)>& progress)
+{
+    const double rate = options.sampleRate;
+    const double tempo = options.tempo.value_or (performance.fileTempo > 0.0 ? performance.fileTempo : 120.0);
+
+    FixedPlayHead playHead;
+    playHead.info.setBpm (tempo);
+    playHead.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { options.numerator, options.denominator });
+    playHead.info.setIsPlaying (true);
+
+    processor.setPlayHead (&playHead);
+    processor.setPlayConfigDetails (0, 2, rate, kBlockSize);
+    processor.prepareToPlay (rate, kBlockSize);
+
+    const int maxSamples = (int) std::ceil (options.maxSeconds * rate);
+    const double lastEvent = performance.events.getEndTime();
+    const int lastEventSample = (int) std::ceil (lastEvent * rate);
+
+    // a rough expectation for the progress bar: the events, the release and a reverb tail
+    const double expectedSeconds = juce::jmin (options.maxSeconds,
+        lastEvent + (double) processor.readParams().release + 3.0);
+
+    RenderResult result;
+    result.audio.setSize (2, juce::jmin (maxSamples, (int) (rate * 10.0)));
+
+    juce::AudioBuffer<float> block (2, kBlockSize);
+    juce::MidiBuffer midi;
+    int position = 0, nextEvent = 0, silentSamples = 0;
+    const int silentStretch = (int) (kSilentStretchSeconds * rate);
+    double sumOfSquares = 0.0;
+
+    while (position < maxSamples)
+    {
+        const int numSamples = juce::jmin (kBlockSize, maxSamples - position);
+
+        midi.clear();
+
+        while (nextEvent < performance.events.getNumEvents())
+        {
+            const auto& message = performance.events.getEventPointer (nextEvent)->message;
+            const int at = (int) std::llround (message.getTimeStamp() * rate);
+
+            if (at >= position + numSamples)
+                break;
+
+            midi.addEvent (message, juce::jmax (0, at - position));
+            ++nextEvent;
+        }
+
+        playHead.info.setTimeInSamples (position);
+        playHead.info.setTimeInSeconds (position / rate);
+
+        block.setSize (2, numSamples, false, false, true);
+        processor.processBlock (block, midi);
+
+        if (result.audio.getNumSamples() < position + numSamples)
+            result.audio.setSize (2, juce::jmin (maxSamples, result.audio.getNumSamples() * 2), true, true);
+
+        float blockPeak = 0.0f;
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            result.audio.copyFrom (ch, position, block, ch, 0, numSamples);
+            blockPeak = juce::jmax (blockPeak, block.getMagnitude (ch, 0, numSamples));
+
+            for (int i = 0; i < numSamples; ++i)
+                sumOfSquares += (double) block.getSample (ch, i) * block.getSample (ch, i);
+        }
+
+        result.peak = juce::jmax (result.peak, blockPeak);
+        position += numSamples;
+
+        const bool eventsDone = position >= lastEventSample && nextEvent >= performance.events.getNumEvents();
+        const bool voicesDone = processor.sweepPosition.load() < 0.0f;
+        silentSamples = (eventsDone && voicesDone && blockPeak < kSilence) ? silentSamples + numSamples : 0;
+
+        if (progress)
+            progress (juce::jmin (1.0, position / rate / juce::jmax (expectedSeconds, 0.001)));
+
+        if (silentSamples >= silentStretch)
+            break;
+    }
+
+    processor.setPlayHead (nullptr);
+
+    result.hitMaxLength = position >= maxSamples;
+    result.audio.setSize (2, position, true);
+    result.seconds = position / rate;
+    result.rms = position > 0 ? (float) std::sqrt (sumOfSquares / (2.0 * position)) : 0.0f;
+    return result;
+}
+
+juce::String writeWav (const juce::AudioBuffer<float>& audio, double sampleRate, int bitDepth, const juce::File& target)
+{
+    const auto folder = target.getParentDirectory();
+
+    if (! folder.isDirectory())
+        return "cannot write " + target.getFullPathName() + ": the folder does not exist";
+
+    if (target.isDirectory())
+        return "cannot write " + target.getFullPathName() + ": it is a folder";
+
+    // written beside the target under a temporary name, then moved into place whole
+    const auto partial = folder.getNonexistentChildFile ("." + target.getFileName() + ".partial", "", false);
+
+    {
+        auto stream = partial.createOutputStream();
+
+        if (stream == nullptr)
+            return "cannot write " + target.getFullPathName() + ": permission denied or no space";
+
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (stream.get(), sampleRate, (unsigned int) audio.getNumChannels(), bitDepth, {}, 0));
+
+        if (writer == nullptr)
+        {
+            stream.reset();
+            partial.deleteFile();
+            return "cannot write a " + juce::String (bitDepth) + "-bit WAV file at " + juce::String (sampleRate) + " Hz";
+        }
+
+        stream.release();   // the writer owns it now
+
+        if (! writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()) || ! writer->flush())
+        {
+            writer.reset();
+            partial.deleteFile();
+            return "cannot write " + target.getFullPathName() + ": writing failed (disk full?)";
+        }
+    }
+
+    if (! partial.moveFileTo (target))
+    {
+        partial.deleteFile();
+        return "cannot write " + target.getFullPathName();
+    }
+
+    return {};
+}
+
+namespace
+{
+    juce::String decibelText (float level)
+    {
+        return level > 0.0f ? juce::String (juce::Decibels::gainToDecibels (level), 1) + " dBFS" : "-inf dBFS";
+    }
+
+    void drawProgressBar (std::ostream& err, double fraction)
+    {
+        constexpr int width = 30;
+        const int filled = (int) std::round (fraction * width);
+        err << "\r[" << std::string ((size_t) filled, '#') << std::string ((size_t) (width - filled), '.') << "] "
+            << (int) std::round (fraction * 100.0) << " %" << std::flush;
+    }
+}
+
+int runRenderCommand (const juce::StringArray& args, std::ostream& out, std::ostream& err, bool interactive)
+{
+    const auto parsed = parseRenderArguments (args);
+    const auto& options = parsed.options;
+
+    if (options.help)
+    {
+        out << renderUsage();
+        return 0;
+    }
+
+    const auto fail = [&err] (const juce::String& message)
+    {
+        err << "zirod-render: " << message << "\n";
+        return message.startsWith ("cannot write") ? 3 : 2;
+    };
+
+    if (parsed.error.isNotEmpty())
+        return fail (parsed.error);
+
+    ZereRiserProcessor processor;
+
+    if (options.seed.has_value())
+        processor.setVoiceSeeds (*options.seed);
+
+    if (options.stateFile != juce::File())
+        if (auto error = loadStateFile (processor, options.stateFile); error.isNotEmpty())
+            return fail (error);
+
+    if (options.curveText.has_value())
+    {
+        processor.setCurve (curveFromText (*options.curveText));
+        applySetting (processor, "curveMode", "Gezeichnet");
+    }
+
+    for (const auto& [id, value] : options.settings)
+        if (auto error = applySetting (processor, id, value); error.isNotEmpty())
+            return fail (error);
+
+    Performance performance;
+
+    if (options.midiFile != juce::File())
+    {
+        if (auto error = readMidiFile (options.midiFile, performance); error.isNotEmpty())
+            return fail (error);
+    }
+    else
+    {
+        const double tempo = options.tempo.value_or (120.0);
+        const auto lengthIndex = juce::roundToInt (processor.apvts.getRawParameterValue ("length")->load());
+        const double seconds = riser::lengthInSeconds (lengthIndex, tempo, options.numerator, options.denominator);
+        performance = singleNote (options, seconds);
+    }
+
+    const bool showProgress = interactive && ! options.quiet;
+    auto result = renderPerformance (processor, performance, options, [&] (double fraction)
+    {
+        if (showProgress)
+            drawProgressBar (err, fraction);
+    });
+
+    if (showProgress)
+    {
+        drawProgressBar (err, 1.0);
+        err << "\n";
+    }
+
+    if (auto error = writeWav (result.audio, options.sampleRate, options.bitDepth, options.output); error.isNotEmpty())
+        return fail (error);
+
+    if (! options.quiet)
+    {
+        out << "zirod-render: wrote " << options.output.getFullPathName()
+            << ": " << juce::String (result.seconds, 2) << " s, "
+            << juce::String (options.sampleRate, 0) << " Hz, "
+            << (options.bitDepth == 32 ? juce::String ("32-bit float") : juce::String (options.bitDepth) + "-bit")
+            << ", peak " << decibelText (result.peak)
+            << ", RMS " << decibelText (result.rms)
+            << (result.hitMaxLength ? " (cut at --max-seconds)" : "") << "\n";
+    }
+
+    return 0;
+}
+
+} // namespace zirod
