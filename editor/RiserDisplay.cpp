@@ -369,6 +369,17 @@ namespace
         std::array<float, kSteps + 1> widths;
     };
 
+    /** The outline of a circle as one filled ring: the pixels of stroking it, without
+        building a stroke, which counts with 32 points and 31 handles in every frame. */
+    void fillRing (juce::Graphics& g, juce::Point<float> centre, float diameter, float thickness)
+    {
+        juce::Path ring;
+        ring.addEllipse (juce::Rectangle<float> (diameter + thickness, diameter + thickness).withCentre (centre));
+        ring.addEllipse (juce::Rectangle<float> (diameter - thickness, diameter - thickness).withCentre (centre));
+        ring.setUsingNonZeroWinding (false);
+        g.fillPath (ring);
+    }
+
     /** The progress shown at a place on the time axis: up-and-back folds the second half back. */
     float foldAt (float u, bool upAndBack)
     {
@@ -552,7 +563,7 @@ void RiserDisplay::paint (juce::Graphics& g)
             const auto d = lit ? 11.0f : 8.0f;
             const auto centre = geometry.handlePosition (c, i);
             g.setColour (lit ? colours::handleLit : colours::handle);
-            g.drawEllipse (centre.x - d * 0.5f, centre.y - d * 0.5f, d, d, 1.5f);
+            fillRing (g, centre, d, 1.5f);
         }
 
         for (int i = 0; i < c.numPoints; ++i)
@@ -565,7 +576,7 @@ void RiserDisplay::paint (juce::Graphics& g)
             g.setColour (colours::pointFill);
             g.fillEllipse (circle);
             g.setColour (colours::amber);
-            g.drawEllipse (circle, 2.0f);
+            fillRing (g, centre, d, 2.0f);
             g.setColour (colours::white);
             g.fillEllipse (juce::Rectangle<float> (0.4f * d, 0.4f * d).withCentre (centre));
         }

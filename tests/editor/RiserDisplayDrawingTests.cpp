@@ -143,6 +143,19 @@ TEST_F (DisplayPoll, BetweenRisersTheStartStaysAndTheTargetFollowsTheKnobs)
     EXPECT_FLOAT_EQ (display.getStartNote(), 55.0f);
 }
 
+TEST_F (DisplayPoll, PollsThirtyTimesASecondOnItsOwn)
+{
+    processor.sweepStartNote = 50.0f;
+    processor.sweepEndNote = 62.0f;
+    processor.sweepPosition = 0.3f;
+
+    pumpMessages (150);
+
+    EXPECT_FLOAT_EQ (display.progress, 0.3f);
+    EXPECT_FLOAT_EQ (display.getStartNote(), 50.0f);
+    EXPECT_FLOAT_EQ (display.getTargetNote(), 62.0f);
+}
+
 TEST_F (DisplayPoll, RepaintsWhileSilentOnlyWhenSomethingShownChanged)
 {
     // the fixture's first tick painted; nothing has changed since

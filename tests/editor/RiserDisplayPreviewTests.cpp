@@ -42,11 +42,11 @@ TEST_F (DisplayPreview, WritesTheDisplayInItsStates)
     sound (48.0f, 72.0f, 2.6f);
     keep ("release");
 
-    // a drawn curve with its handles, one of them under the mouse
-    silence();
+    // a drawn curve with its handles, one of them under the mouse, and a riser climbing it
     drawCurve (curveOf ({ { 0, 0, 0.5f }, { 0.35f, 0.3f, -0.4f }, { 0.55f, 0.45f, 0 },
                           { 0.8f, 0.9f, 0.3f }, { 1, 1, 0 } }));
     display.mouseMove (event (plot().pointPosition (processor.getCurve(), 2)));
+    sound (48.0f, 72.0f, 0.4f);
     keep ("drawn");
     display.mouseExit (event ({}));
 
