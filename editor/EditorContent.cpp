@@ -123,7 +123,7 @@ void ZereRiserEditor::Content::paintHeader (juce::Graphics& g)
     const auto nameFont = productNameFont();
     const auto name = layOutProductName (tarn::lineWidth (nameFont, kProductName));
 
-    g.setColour (juce::Colour (0xff2f5f9e));
+    g.setColour (juce::Colour (0xff2f7fc4));
     g.fillRect (name.leftRule);
     g.fillRect (name.rightRule);
 
