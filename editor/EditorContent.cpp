@@ -82,6 +82,11 @@ ZereRiserEditor::Content::NameLayout ZereRiserEditor::Content::layOutProductName
 //==============================================================================
 void ZereRiserEditor::Content::paint (juce::Graphics& g)
 {
+    backdropPicture.draw (g, getWidth(), getHeight(), 1.0f, [this] (juce::Graphics& picture) { paintBackdrop (picture); });
+}
+
+void ZereRiserEditor::Content::paintBackdrop (juce::Graphics& g)
+{
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
 
@@ -144,8 +149,10 @@ void ZereRiserEditor::Content::paintOverChildren (juce::Graphics& g)
         paintGlow (g, shownProgress);
 
     if (fighter != nullptr)
-        drawInto (g, *fighter, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit,
-                  kFigureOpacity);
+        figurePicture.draw (g, getWidth(), getHeight(), kFigureOpacity, [this] (juce::Graphics& picture)
+        {
+            drawInto (picture, *fighter, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, 1.0f);
+        });
 }
 
 void ZereRiserEditor::Content::paintGlow (juce::Graphics& g, float progress)

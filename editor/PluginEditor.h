@@ -6,6 +6,7 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include "ChoiceButtons.h"
+#include "PictureCache.h"
 #include "PluginProcessor.h"
 #include "RiserDisplay.h"
 #include "TarnLookAndFeel.h"
@@ -75,8 +76,13 @@ public:
         float shownProgress = -1.0f;
 
     private:
+        void paintBackdrop (juce::Graphics&);
         void paintHeader (juce::Graphics&);
         void paintGlow (juce::Graphics&, float progress);
+
+        // backdrop, header art and figure never change with what the instrument does:
+        // a full repaint blits them instead of drawing the gradient and the paths again
+        PictureCache backdropPicture, figurePicture;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Content)
     };

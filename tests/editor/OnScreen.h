@@ -12,6 +12,11 @@ public:
     explicit OnScreen (juce::Component& c) : component (c)
     {
         ignoreXErrorsAsTheAppDoes();
+
+        // the pointer goes out of the way: a key under it would light up as hovered
+        if (auto* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+            juce::Desktop::setMousePosition (screen->totalArea.getBottomRight() - juce::Point<int> (1, 1));
+
         component.setTopLeftPosition (0, 0);
         component.addToDesktop (0);
         component.setVisible (true);
