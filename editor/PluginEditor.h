@@ -1,9 +1,8 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_gui_basics/juce_gui_basics.h>
-
 #include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ChoiceButtons.h"
 #include "PictureCache.h"
@@ -108,7 +107,8 @@ private:
                    const juce::String& tooltip);
     void updateTargetMode();
 
-    // attachments come after the controls they bind, so they go first
+    // built in this order and destroyed in the reverse one: every attachment comes
+    // after the control it binds, so it lets go of the control before the control goes
     ZereRiserProcessor& riserProcessor;
     TarnLookAndFeel lookAndFeel;
     juce::TooltipWindow tooltipWindow;
