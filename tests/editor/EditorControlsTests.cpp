@@ -1,4 +1,5 @@
 #include "EditorAccess.h"
+#include "OnScreen.h"
 #include "TarnFont.h"
 #include "Utf8.h"
 
@@ -302,6 +303,7 @@ TEST_F (EditorOnProcessor, AKnobsValueBoxTakesATypedValue)
     EXPECT_EQ (valueBox->getBounds(), juce::Rectangle<int> (0, 84, 71, 20));
     EXPECT_EQ (valueBox->getText(), "55 %");
 
+    OnScreen window (editor);   // typing needs the keyboard focus, which only what shows can take
     valueBox->showEditor();
     auto* textEditor = valueBox->getCurrentTextEditor();
     ASSERT_NE (textEditor, nullptr);
