@@ -31,6 +31,7 @@ list (APPEND ZIROD_PLUGIN_SOURCES
     editor/TarnFont.cpp
     editor/TarnLookAndFeel.cpp
     editor/ChoiceButtons.cpp
+    editor/PictureCache.cpp
     editor/EditorContent.cpp
     editor/RiserDisplay.cpp
     editor/PluginEditor.cpp)

@@ -82,6 +82,11 @@ ZereRiserEditor::Content::NameLayout ZereRiserEditor::Content::layOutProductName
 //==============================================================================
 void ZereRiserEditor::Content::paint (juce::Graphics& g)
 {
+    backdropPicture.draw (g, getWidth(), getHeight(), 1.0f, [this] (juce::Graphics& picture) { paintBackdrop (picture); });
+}
+
+void ZereRiserEditor::Content::paintBackdrop (juce::Graphics& g)
+{
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
 
@@ -123,7 +128,7 @@ void ZereRiserEditor::Content::paintHeader (juce::Graphics& g)
     const auto nameFont = productNameFont();
     const auto name = layOutProductName (tarn::lineWidth (nameFont, kProductName));
 
-    g.setColour (juce::Colour (0xff2f5f9e));
+    g.setColour (juce::Colour (0xff2f7fc4));
     g.fillRect (name.leftRule);
     g.fillRect (name.rightRule);
 
@@ -144,8 +149,10 @@ void ZereRiserEditor::Content::paintOverChildren (juce::Graphics& g)
         paintGlow (g, shownProgress);
 
     if (fighter != nullptr)
-        drawInto (g, *fighter, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit,
-                  kFigureOpacity);
+        figurePicture.draw (g, getWidth(), getHeight(), kFigureOpacity, [this] (juce::Graphics& picture)
+        {
+            drawInto (picture, *fighter, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, 1.0f);
+        });
 }
 
 void ZereRiserEditor::Content::paintGlow (juce::Graphics& g, float progress)

@@ -1,12 +1,201 @@
 #include "PluginEditor.h"
 
+#include "JuceCompat.h"
+#include "TarnFont.h"
+#include "Utf8.h"
+
+#include <iterator>
+
+namespace
+{
+    // a control that is not in use stays visible but steps back
+    constexpr float kUnusedAlpha = 0.35f;
+    constexpr int kTimerHz = 30;
+    constexpr int kTooltipDelayMs = 600;
+
+    constexpr int kMinimumWidth = 735;
+    constexpr int kMinimumHeight = 510;
+    constexpr int kMaximumWidth = 1960;
+    constexpr int kMaximumHeight = 1360;
+
+    // C1 to C7: 43 white keys across the keyboard's 948 pixels
+    constexpr int kLowestKey = 24;
+    constexpr int kHighestKey = 96;
+    constexpr int kWhiteKeys = 43;
+    constexpr int kMiddleCOctave = 4;
+    constexpr int kKeyPressBaseOctave = 4;   // the computer keys play from C3 (MIDI 48) up
+
+    constexpr size_t kCurveKnob = 5;
+
+    struct KnobText
+    {
+        const char* parameterID;
+        const char* caption;
+        const char* tooltip;
+    };
+
+    const KnobText kKnobTexts[] = {
+        { "tone",      "Ton",         "Wie deutlich der Zirod einen Ton hat: von reinem Rauschen bis zum klar gestimmten Heulen" },
+        { "rough",     "Rauheit",     "Von weichem, dunklem Rauschen bis zu scharfem Zischen" },
+        { "cutoff",    "Cutoff",      "Grenzfrequenz des Filters am Anfang des Risers" },
+        { "resonance", "Resonanz",    "Betonung an der Grenzfrequenz – weit aufgedreht pfeift das Filter mit" },
+        { "tracking",  "Mitlauf",     "Wie weit das Filter dem Ton folgt: 0 % steht still, 100 % läuft mit, 200 % doppelt so weit" },
+        { "curve",     "Kurve",       "Verlauf des Anstiegs: früh steil oder erst zum Schluss" },
+        { "swell",     "Anschwellen", "Wie stark die Lautstärke mit dem Zirod wächst" },
+        { "swirl",     "Wirbel",      "Tremolo, das zum Ende hin immer schneller wird" },
+        { "width",     "Breite",      "Stereobreite, die mit dem Zirod aufgeht" },
+        { "release",   "Ausklang",    "Nachklingen nach dem Ende des Risers bzw. nach dem Loslassen" },
+        { "hall",      "Hall",        "Großer Raum" },
+        { "gain",      "Lautstärke",  "Ausgangspegel" },
+    };
+
+    static_assert (std::size (kKnobTexts) == 12, "one text row per knob");
+
+    juce::StringArray texts (std::initializer_list<const char*> utf8Texts)
+    {
+        juce::StringArray result;
+
+        for (const auto* text : utf8Texts)
+            result.add (zirod::utf8 (text));
+
+        return result;
+    }
+
+    juce::RangedAudioParameter& parameter (ZereRiserProcessor& p, const char* parameterID)
+    {
+        auto* found = p.apvts.getParameter (parameterID);
+        jassert (found != nullptr);
+        return *found;
+    }
+
+    juce::StringArray noiseTooltips()
+    {
+        return texts ({ "Weißes Rauschen: alle Frequenzen gleich stark, hell und direkt",
+                        "Rosa Rauschen: je Oktave gleich laut, ausgewogen und warm",
+                        "Braunes Rauschen: dunkel und rumpelnd wie Brandung",
+                        "Blaues Rauschen: Höhen betont, luftig",
+                        "Violettes Rauschen: noch heller, fast reines Zischen",
+                        "Graues Rauschen: für das Ohr in allen Lagen gleich laut",
+                        "Samtrauschen: dünne Folge zufälliger Knackser, körnig und glatt zugleich" });
+    }
+
+    juce::StringArray playTooltips()
+    {
+        return texts ({ "Steigt, solange die Taste gedrückt ist, und bleibt dann auf dem Zielton",
+                        "Ein Anschlag genügt: der Zirod läuft die volle Länge" });
+    }
+
+    juce::StringArray filterTooltips()
+    {
+        return texts ({ "Tiefpass: lässt die Tiefen durch, Cutoff öffnet nach oben",
+                        "Bandpass: nur ein Band um den Cutoff, schmal mit viel Resonanz",
+                        "Hochpass: nimmt die Tiefen weg, klassischer Whoosh" });
+    }
+
+    juce::StringArray directionTooltips()
+    {
+        return texts ({ "Beim Drücken vom gespielten Ton nach oben",
+                        "Beim Drücken vom gespielten Ton nach unten (Downlifter)",
+                        "Beim Drücken hinauf, beim Loslassen auf demselben Weg zurück zum gespielten Ton. "
+                        "Bei „Einmalig“ geht es oben sofort wieder hinunter." });
+    }
+
+    juce::StringArray targetModeTooltips()
+    {
+        return texts ({ "Endton = gespielter Ton plus Oktaven",
+                        "Endton = fester Zielton, egal welche Taste" });
+    }
+}
+
+//==============================================================================
 ZereRiserEditor::ZereRiserEditor (ZereRiserProcessor& p)
     : AudioProcessorEditor (p),
-      riserProcessor (p)
+      riserProcessor (p),
+      tooltipWindow (this, kTooltipDelayMs),
+      display (p),
+      keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
+      noiseButtons (parameter (p, "noise"), noiseTooltips()),
+      playButtons (parameter (p, "play"), playTooltips()),
+      filterButtons (parameter (p, "filter"), filterTooltips()),
+      directionButtons (parameter (p, "direction"), directionTooltips()),
+      targetModeButtons (parameter (p, "targetMode"), targetModeTooltips())
 {
     setLookAndFeel (&lookAndFeel);
+
     addAndMakeVisible (content);
+    content.addAndMakeVisible (display);
+
+    // an invisible link over the header art that content paints
+    const auto website = websiteAddress();
+    websiteLink.setURL (website);
+    websiteLink.setTooltip (website.getDomain());
+    websiteLink.setTitle ("Tarn Zaze Website");
+    content.addAndMakeVisible (websiteLink);
+
+    addCaption (noiseCaption, "RAUSCHEN");
+    addCaption (playCaption, "SPIEL");
+    addCaption (filterCaption, "FILTER");
+    addCaption (lengthCaption, zirod::utf8 ("LÄNGE"));
+    addCaption (targetCaption, "ZIEL");
+    addCaption (directionCaption, "RICHTUNG");
+    content.addAndMakeVisible (directionButtons);
+    addCaption (tempoCaption, "TEMPO");
+    content.addAndMakeVisible (noiseButtons);
+    content.addAndMakeVisible (playButtons);
+    content.addAndMakeVisible (filterButtons);
+    content.addAndMakeVisible (targetModeButtons);
+
+    addCombo (lengthBox, lengthAttachment, "length",
+              zirod::utf8 ("Länge des Risers als Notenwert, passend zum Tempo der DAW (T = Triole, Punkt = punktiert)"));
+    addCombo (octavesBox, octavesAttachment, "octaves",
+              zirod::utf8 ("Wie viele Oktaven der Zirod vom gespielten Ton aus steigt (oder fällt)"));
+    addCombo (targetBox, targetAttachment, "target",
+              zirod::utf8 ("Fester Zielton, bei dem der Zirod ankommt"));
+
+    targetModeButtons.onChange = [this] (int) { updateTargetMode(); };
+
+    tempoSlider.setSliderStyle (juce::Slider::LinearBar);
+    tempoSlider.setTooltip (zirod::utf8 ("Tempo für die eigenständige App. In der DAW gilt automatisch deren Tempo."));
+    content.addAndMakeVisible (tempoSlider);
+    tempoAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
+        riserProcessor.apvts, "tempo", tempoSlider);
+
+    // a muted status line beside the bar; never squeezed
+    tempoLabel.setFont (tarn::font (11.0f, 0));
+    tempoLabel.setColour (juce::Label::textColourId, juce::Colour (0xffa9bbd6));
+    tempoLabel.setJustificationType (juce::Justification::centredLeft);
+    tempoLabel.setMinimumHorizontalScale (1.0f);
+    content.addAndMakeVisible (tempoLabel);
+
+    for (size_t i = 0; i < knobs.size(); ++i)
+        addKnob (knobs[i], kKnobTexts[i].parameterID, zirod::utf8 (kKnobTexts[i].caption),
+                 zirod::utf8 (kKnobTexts[i].tooltip));
+
+    keyboard.setAvailableRange (kLowestKey, kHighestKey);
+    keyboard.setOctaveForMiddleC (kMiddleCOctave);
+    keyboard.setScrollButtonsVisible (false);
+    keyboard.setKeyPressBaseOctave (kKeyPressBaseOctave);
+    keyboard.setColour (juce::MidiKeyboardComponent::whiteNoteColourId, juce::Colour (0xfff4f8ff));
+    keyboard.setColour (juce::MidiKeyboardComponent::blackNoteColourId, juce::Colour (0xff030a18));
+    keyboard.setColour (juce::MidiKeyboardComponent::keySeparatorLineColourId, juce::Colour (0x8c2f5f9e));
+    keyboard.setColour (juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId, juce::Colour (0x592aa7ff));
+    keyboard.setColour (juce::MidiKeyboardComponent::keyDownOverlayColourId, juce::Colour (0xff8fe0ff));
+    keyboard.setColour (juce::MidiKeyboardComponent::textLabelColourId, juce::Colour (0xff12386e));
+    keyboard.setColour (juce::MidiKeyboardComponent::shadowColourId, juce::Colour (0x59000000));
+    content.addAndMakeVisible (keyboard);
+
+    content.sendLookAndFeelChange();
+
+    // a new editor shows the processor's state at once
+    updateTargetMode();
+    timerCallback();
+
+    setResizable (true, true);
+    setResizeLimits (kMinimumWidth, kMinimumHeight, kMaximumWidth, kMaximumHeight);
+    getConstrainer()->setFixedAspectRatio ((double) kDesignWidth / (double) kDesignHeight);
     setSize (kDesignWidth, kDesignHeight);
+
+    startTimerHz (kTimerHz);
 }
 
 ZereRiserEditor::~ZereRiserEditor()
@@ -15,6 +204,96 @@ ZereRiserEditor::~ZereRiserEditor()
     setLookAndFeel (nullptr);
 }
 
+juce::URL ZereRiserEditor::websiteAddress()
+{
+    // the company website the build gives the plugin formats
+    return juce::URL (JucePlugin_ManufacturerWebsite);
+}
+
+//==============================================================================
+juce::Label& ZereRiserEditor::addCaption (juce::Label& label, const juce::String& text)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setFont (tarn::font (12.0f, 1).withExtraKerningFactor (0.3f));
+    label.setJustificationType (juce::Justification::centredRight);   // against the control on its right
+    content.addAndMakeVisible (label);
+    return label;
+}
+
+void ZereRiserEditor::addKnob (Knob& knob, const char* parameterID, const juce::String& caption,
+                               const juce::String& tooltip)
+{
+    auto& slider = knob.slider;
+    slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
+    slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 78, 18);
+    slider.setTooltip (tooltip);
+
+    // 270 degrees clockwise from lower left over the top to lower right
+    slider.setRotaryParameters (1.25f * juce::MathConstants<float>::pi,
+                                2.75f * juce::MathConstants<float>::pi, true);
+    content.addAndMakeVisible (slider);
+
+    knob.caption.setText (caption, juce::dontSendNotification);
+    knob.caption.setJustificationType (juce::Justification::centred);
+    knob.caption.setFont (tarn::font (12.5f, 1));
+    content.addAndMakeVisible (knob.caption);
+
+    knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
+        riserProcessor.apvts, parameterID, slider);
+}
+
+void ZereRiserEditor::addCombo (juce::ComboBox& box, std::unique_ptr<ComboAttachment>& attachment,
+                                const char* parameterID, const juce::String& tooltip)
+{
+    box.addItemList (parameter (riserProcessor, parameterID).getAllValueStrings(), 1);
+    box.setTooltip (tooltip);
+    box.setJustificationType (juce::Justification::centred);
+    content.addAndMakeVisible (box);
+
+    attachment = std::make_unique<ComboAttachment> (riserProcessor.apvts, parameterID, box);
+}
+
+void ZereRiserEditor::updateTargetMode()
+{
+    // Only one of the two boxes beside "ZIEL" decides the end note. The parameter's own
+    // value, not the tree's raw copy: a change made on this thread reaches the row's
+    // attachment before the tree has copied it.
+    const auto& mode = parameter (riserProcessor, "targetMode");
+    const auto fixed = mode.convertFrom0to1 (mode.getValue()) > 0.5f;
+
+    octavesBox.setEnabled (! fixed);
+    octavesBox.setAlpha (fixed ? kUnusedAlpha : 1.0f);
+    targetBox.setEnabled (fixed);
+    targetBox.setAlpha (fixed ? 1.0f : kUnusedAlpha);
+}
+
+void ZereRiserEditor::timerCallback()
+{
+    // the knob curve steps back while the drawn curve leads, but stays turnable
+    const auto drawn = riserProcessor.apvts.getRawParameterValue ("curveMode")->load() > 0.5f;
+    auto& curveKnob = knobs[kCurveKnob];
+    curveKnob.slider.setAlpha (drawn ? kUnusedAlpha : 1.0f);
+    curveKnob.caption.setAlpha (drawn ? kUnusedAlpha : 1.0f);
+
+    const auto host = riserProcessor.hostTempo.load();
+    tempoSlider.setEnabled (! host);
+    tempoSlider.setAlpha (host ? kUnusedAlpha : 1.0f);
+    tempoLabel.setText (host ? "DAW gibt den Takt vor" : "ohne DAW", juce::dontSendNotification);
+
+    // a releasing riser reports 2 or more: only a climbing or holding one glows
+    auto progress = display.progress;
+
+    if (! (progress >= 0.0f && progress < 2.0f))
+        progress = -1.0f;
+
+    if (! zirod::approximatelyEqual (progress, content.shownProgress))
+    {
+        content.shownProgress = progress;
+        content.repaint (Content::glowArea());
+    }
+}
+
+//==============================================================================
 void ZereRiserEditor::paint (juce::Graphics&)
 {
     // Content paints the whole surface
@@ -25,4 +304,40 @@ void ZereRiserEditor::resized()
     // the layout lives in design pixels: one transform scales all of it to the window
     content.setBounds (0, 0, kDesignWidth, kDesignHeight);
     content.setTransform (juce::AffineTransform::scale ((float) getWidth() / (float) kDesignWidth));
+
+    websiteLink.setBounds (18, 8, 330, 92);
+
+    noiseCaption.setBounds (376, 12, 90, 28);
+    noiseButtons.setBounds (472, 12, 490, 28);
+
+    playCaption.setBounds (376, 46, 90, 28);
+    playButtons.setBounds (472, 46, 180, 28);
+    filterCaption.setBounds (658, 46, 64, 28);
+    filterButtons.setBounds (728, 46, 234, 28);
+
+    tempoCaption.setBounds (376, 80, 90, 24);
+    tempoSlider.setBounds (472, 80, 180, 24);
+    tempoLabel.setBounds (662, 80, 300, 24);
+
+    lengthCaption.setBounds (16, 112, 56, 30);
+    lengthBox.setBounds (78, 112, 112, 30);
+    directionCaption.setBounds (200, 112, 84, 30);
+    directionButtons.setBounds (290, 112, 270, 30);
+    targetCaption.setBounds (570, 112, 46, 30);
+    targetModeButtons.setBounds (622, 112, 160, 30);
+    octavesBox.setBounds (790, 112, 82, 30);
+    targetBox.setBounds (880, 112, 82, 30);
+
+    display.setBounds (16, 152, 948, 184);
+
+    // one 79-pixel column per knob, its name 4 pixels wider on each side than the knob
+    for (size_t i = 0; i < knobs.size(); ++i)
+    {
+        const auto column = 79 * (int) i;
+        knobs[i].caption.setBounds (12 + column, 344, 87, 18);
+        knobs[i].slider.setBounds (20 + column, 362, 71, 104);
+    }
+
+    keyboard.setBounds (16, 482, 948, 184);
+    keyboard.setKeyWidth (948.0f / (float) kWhiteKeys);
 }

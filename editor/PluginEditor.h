@@ -1,16 +1,29 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ChoiceButtons.h"
+#include "PictureCache.h"
 #include "PluginProcessor.h"
+#include "RiserDisplay.h"
 #include "TarnLookAndFeel.h"
 
+#include <array>
 #include <memory>
 
-/** The instrument's editor. Everything it shows lives on one design-size surface,
-    Content, which the editor scales as a whole to the window. */
-class ZereRiserEditor : public juce::AudioProcessorEditor
+/** The instrument's editor: the header rows of choices, combo boxes and the tempo bar,
+    the curve display, twelve knobs and an on-screen keyboard, every control with a
+    German tooltip.
+
+    Everything it shows lives on one design-size surface, Content, laid out once in
+    design pixels and scaled as a whole to the window. A 30 Hz timer keeps current
+    what no attachment covers: which curve is in use, whether the host sets the tempo,
+    and the climbing riser's glow.
+*/
+class ZereRiserEditor : public juce::AudioProcessorEditor,
+                        private juce::Timer
 {
 public:
     static constexpr int kDesignWidth = 980;
@@ -21,6 +34,9 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+
+    /** The maker's web address that the header art links to. */
+    static juce::URL websiteAddress();
 
     //==============================================================================
     /** The design-size surface: under its children the dark backdrop, the colour strip
@@ -59,16 +75,61 @@ public:
         float shownProgress = -1.0f;
 
     private:
+        void paintBackdrop (juce::Graphics&);
         void paintHeader (juce::Graphics&);
         void paintGlow (juce::Graphics&, float progress);
+
+        // backdrop, header art and figure never change with what the instrument does:
+        // a full repaint blits them instead of drawing the gradient and the paths again
+        PictureCache backdropPicture, figurePicture;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Content)
     };
 
+    /** One rotary knob with its name above it. */
+    struct Knob
+    {
+        juce::Slider slider;
+        juce::Label caption;
+        std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    };
+
 private:
+    friend struct EditorTestAccess;   // lets tests reach the controls and run the timer step
+
+    using ComboAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
+
+    void timerCallback() override;
+
+    juce::Label& addCaption (juce::Label&, const juce::String& text);
+    void addKnob (Knob&, const char* parameterID, const juce::String& caption, const juce::String& tooltip);
+    void addCombo (juce::ComboBox&, std::unique_ptr<ComboAttachment>&, const char* parameterID,
+                   const juce::String& tooltip);
+    void updateTargetMode();
+
+    // built in this order and destroyed in the reverse one: every attachment comes
+    // after the control it binds, so it lets go of the control before the control goes
     ZereRiserProcessor& riserProcessor;
     TarnLookAndFeel lookAndFeel;
+    juce::TooltipWindow tooltipWindow;
     Content content;
+    juce::HyperlinkButton websiteLink;
+    RiserDisplay display;
+    juce::MidiKeyboardComponent keyboard;
+
+    juce::Label noiseCaption, playCaption, filterCaption, lengthCaption, directionCaption,
+                targetCaption, tempoCaption;
+
+    ChoiceButtons noiseButtons, playButtons, filterButtons, directionButtons, targetModeButtons;
+
+    juce::ComboBox lengthBox, octavesBox, targetBox;
+    std::unique_ptr<ComboAttachment> lengthAttachment, octavesAttachment, targetAttachment;
+
+    juce::Slider tempoSlider;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> tempoAttachment;
+    juce::Label tempoLabel;
+
+    std::array<Knob, 12> knobs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZereRiserEditor)
 };

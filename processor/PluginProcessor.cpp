@@ -3,6 +3,7 @@
 #include "CurveText.h"
 #include "Divisions.h"
 #include "JuceCompat.h"
+#include "PluginEditor.h"
 #include "Utf8.h"
 #include "Voice.h"
 
@@ -339,7 +340,7 @@ void ZereRiserProcessor::releaseResources()                        {}
 
 juce::AudioProcessorEditor* ZereRiserProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new ZereRiserEditor (*this);
 }
 
 bool ZereRiserProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

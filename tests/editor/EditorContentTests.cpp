@@ -135,8 +135,8 @@ TEST (EditorHeader, TitleNameRulesAndTaglineAreDrawn)
     EXPECT_GT (inArea ({ 122, 78, 360, 18 }, greyBlue), 50);
 
     // the rules start and end the product name's span
-    EXPECT_TRUE (coloursMatch (image.getPixelAt (123, 68), juce::Colour (0xff2f5f9e), 3));
-    EXPECT_TRUE (coloursMatch (image.getPixelAt (329, 68), juce::Colour (0xff2f5f9e), 3));
+    EXPECT_TRUE (coloursMatch (image.getPixelAt (123, 68), juce::Colour (0xff2f7fc4), 3));
+    EXPECT_TRUE (coloursMatch (image.getPixelAt (329, 68), juce::Colour (0xff2f7fc4), 3));
 }
 
 TEST (EditorHeader, ProductNameRulesKeepTheirGapAndLength)
@@ -407,4 +407,18 @@ TEST (EditorPreview, WritesTheSurfaceWithItsPiecesInPlace)
 
     attachments.clear();
     content.setLookAndFeel (nullptr);
+}
+
+TEST (EditorPreview, WritesTheWholeEditor)
+{
+    // the finished editor as it opens, a riser on its way up
+    ZereRiserProcessor processor;
+    ZereRiserEditor editor (processor);
+    auto& content = *dynamic_cast<Content*> (editor.getChildComponent (0));
+    content.shownProgress = 0.6f;
+
+    writePng (render (editor), "editor.png");
+
+    editor.setSize (735, 510);
+    writePng (render (editor), "editor-small.png");
 }

@@ -1,5 +1,5 @@
 #include "DisplayFixture.h"
-#include "LenientXErrors.h"
+#include "XErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -471,7 +471,7 @@ namespace
 
 TEST_F (DisplayTemplates, RightClickOpensTheMenuAndTheChoiceArrivesLater)
 {
-    installLenientXErrorHandler();
+    ignoreXErrorsAsTheAppDoes();
     drawCurve (fourPoints);
     display.mouseDown (event (at (0.3f, 0.2f), right()));
 
@@ -489,7 +489,7 @@ TEST_F (DisplayTemplates, RightClickOpensTheMenuAndTheChoiceArrivesLater)
 
 TEST_F (DisplayTemplates, AChoiceArrivingAfterTheDisplayHasGoneIsIgnored)
 {
-    installLenientXErrorHandler();
+    ignoreXErrorsAsTheAppDoes();
     auto other = std::make_unique<RiserDisplay> (processor);
     other->setLookAndFeel (&lookAndFeel);
     other->setSize (kWidth, kHeight);

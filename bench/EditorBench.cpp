@@ -1,0 +1,78 @@
+#include "PluginEditor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <juce_events/juce_events.h>
+
+#include <memory>
+
+// The editor as a window would show it: built on a processor, painted whole into a
+// software image (the renderer the Linux window uses) at the editor's size.
+
+namespace
+{
+    juce::Image paintWhole (juce::Component& editor)
+    {
+        juce::Image frame (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true,
+                           juce::SoftwareImageType());
+        juce::Graphics g (frame);
+        editor.paintEntireComponent (g, true);
+        return frame;
+    }
+
+    void openAndPaintFirstFrame (benchmark::State& state)
+    {
+        ZereRiserProcessor processor;
+
+        for (auto _ : state)
+        {
+            auto editor = std::make_unique<ZereRiserEditor> (processor);
+            auto frame = paintWhole (*editor);
+            benchmark::DoNotOptimize (frame.getPixelAt (490, 340));
+
+            state.PauseTiming();
+            editor.reset();
+            state.ResumeTiming();
+        }
+    }
+
+    void repaintWhole (benchmark::State& state)
+    {
+        const auto width = (int) state.range (0);
+        ZereRiserProcessor processor;
+        ZereRiserEditor editor (processor);
+        editor.setSize (width, width * ZereRiserEditor::kDesignHeight / ZereRiserEditor::kDesignWidth);
+
+        juce::Image frame (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true,
+                           juce::SoftwareImageType());
+        paintWhole (editor);   // fonts and glyphs are cached after the first frame, as in a window
+
+        for (auto _ : state)
+        {
+            juce::Graphics g (frame);
+            editor.paintEntireComponent (g, true);
+            benchmark::DoNotOptimize (frame.getPixelAt (10, 10));
+        }
+    }
+}
+
+// The very first editor of a process also finds the typeface and parses the pictures:
+// what a user waits for when the window opens the first time.
+BENCHMARK (openAndPaintFirstFrame)->Name ("EditorOpens/first")->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (openAndPaintFirstFrame)->Name ("EditorOpens/again")->Unit (benchmark::kMillisecond);
+BENCHMARK (repaintWhole)->Name ("EditorRepaint")->Arg (980)->Arg (1960)->Unit (benchmark::kMillisecond);
+
+int main (int argc, char** argv)
+{
+    // editors need the framework's message manager and the display's fonts
+    juce::ScopedJuceInitialiser_GUI framework;
+
+    benchmark::Initialize (&argc, argv);
+
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
