@@ -1,0 +1,37 @@
+#include "BenchCounters.h"
+#include "PluginProcessor.h"
+#include "Render.h"
+
+namespace
+{
+    // zirod-render's path: one 16-bar riser at 120 BPM and 48 kHz in one-shot mode,
+    // bounced until its release and hall tail have fallen silent.
+    void renderSixteenBarRiser (benchmark::State& state)
+    {
+        zirod::RenderOptions options;
+        options.sampleRate = 48000.0;
+        options.tempo = 120.0;
+        options.seed = 1;
+
+        double audioSeconds = 0.0, samples = 0.0;
+        AudioCounters counters;
+
+        for (auto _ : state)
+        {
+            ZereRiserProcessor processor;
+            processor.setVoiceSeeds (1);
+            zirod::applySetting (processor, "length", "16 Takte");
+            zirod::applySetting (processor, "play", "Einmalig");
+
+            const auto result = zirod::renderPerformance (processor, zirod::singleNote (options, 32.0), options);
+            audioSeconds += result.seconds;
+            samples += result.seconds * options.sampleRate;
+            benchmark::DoNotOptimize (result.peak);
+        }
+
+        counters.report (state, samples, audioSeconds);
+        state.counters["audio_seconds_per_render"] = audioSeconds / (double) state.iterations();
+    }
+}
+
+BENCHMARK (renderSixteenBarRiser)->Unit (benchmark::kMillisecond)->Iterations (3);
