@@ -2,7 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
-// The processor's parameter tree needs the framework's message manager.
+// Every benchmark program here starts the framework: the parameter tree needs its
+// message manager, and the editor's components its fonts and desktop.
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI framework;

@@ -86,18 +86,3 @@ namespace
 // the target: under 2 ms for a 32-point drawn curve while a riser sounds
 BENCHMARK_CAPTURE (paintRiserDisplay, drawn32_sounding, true, true)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (paintRiserDisplay, knob_silent, false, false)->Unit (benchmark::kMicrosecond);
-
-// the framework's message manager, fonts and desktop must exist for a component to paint
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI framework;
-
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -61,18 +61,3 @@ namespace
 BENCHMARK (openAndPaintFirstFrame)->Name ("EditorOpens/first")->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (openAndPaintFirstFrame)->Name ("EditorOpens/again")->Unit (benchmark::kMillisecond);
 BENCHMARK (repaintWhole)->Name ("EditorRepaint")->Arg (980)->Arg (1960)->Unit (benchmark::kMillisecond);
-
-int main (int argc, char** argv)
-{
-    // editors need the framework's message manager and the display's fonts
-    juce::ScopedJuceInitialiser_GUI framework;
-
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -104,21 +104,6 @@ namespace
             && c.bend[0] == 0.0f && c.bend[1] == 0.0f;
     }
 
-    riser::CurveShape makeCurve (std::initializer_list<std::array<float, 3>> points)
-    {
-        riser::CurveShape curve;
-        curve.numPoints = 0;
-
-        for (const auto& p : points)
-        {
-            curve.x[curve.numPoints] = p[0];
-            curve.y[curve.numPoints] = p[1];
-            curve.bend[curve.numPoints] = p[2];
-            ++curve.numPoints;
-        }
-
-        return curve;
-    }
 }
 
 //==============================================================================
@@ -864,28 +849,28 @@ riser::CurveShape RiserDisplay::curveTemplate (int number, float knobCurve)
     switch (number)
     {
         // the knob raises progress to 2^(2c) and a segment to 2^(3b): bend 2c/3 is the same course
-        case 1:  return makeCurve ({ { 0.0f, 0.0f, knobCurve * 2.0f / 3.0f }, { 1.0f, 1.0f, 0.0f } });
-        case 2:  return makeCurve ({ { 0.0f, 0.0f, 0.6f }, { 1.0f, 1.0f, 0.0f } });
-        case 3:  return makeCurve ({ { 0.0f, 0.0f, -0.6f }, { 1.0f, 1.0f, 0.0f } });
-        case 4:  return makeCurve ({ { 0.0f, 0.0f, 0.55f }, { 0.5f, 0.5f, -0.55f }, { 1.0f, 1.0f, 0.0f } });
+        case 1:  return riser::CurveShape::fromPoints ({ { 0.0f, 0.0f, knobCurve * 2.0f / 3.0f }, { 1.0f, 1.0f, 0.0f } });
+        case 2:  return riser::CurveShape::fromPoints ({ { 0.0f, 0.0f, 0.6f }, { 1.0f, 1.0f, 0.0f } });
+        case 3:  return riser::CurveShape::fromPoints ({ { 0.0f, 0.0f, -0.6f }, { 1.0f, 1.0f, 0.0f } });
+        case 4:  return riser::CurveShape::fromPoints ({ { 0.0f, 0.0f, 0.55f }, { 0.5f, 0.5f, -0.55f }, { 1.0f, 1.0f, 0.0f } });
 
         // four steps, each a vertical jump right after its x
-        case 5:  return makeCurve ({ { 0.0f, 0.0f, 0.0f },          { 0.249f, 0.0f, 0.0f },
+        case 5:  return riser::CurveShape::fromPoints ({ { 0.0f, 0.0f, 0.0f },          { 0.249f, 0.0f, 0.0f },
                                      { 0.25f, 1.0f / 3.0f, 0.0f },  { 0.499f, 1.0f / 3.0f, 0.0f },
                                      { 0.5f, 2.0f / 3.0f, 0.0f },   { 0.749f, 2.0f / 3.0f, 0.0f },
                                      { 0.75f, 1.0f, 0.0f },         { 1.0f, 1.0f, 0.0f } });
 
         // a wave of alternately bent segments
-        case 6:  return makeCurve ({ { 0.0f, 0.0f, -0.3f },   { 0.3f, 0.5f, 0.3f },   { 0.45f, 0.3f, -0.3f },
+        case 6:  return riser::CurveShape::fromPoints ({ { 0.0f, 0.0f, -0.3f },   { 0.3f, 0.5f, 0.3f },   { 0.45f, 0.3f, -0.3f },
                                      { 0.7f, 0.8f, 0.3f },    { 0.82f, 0.65f, -0.3f }, { 1.0f, 1.0f, 0.0f } });
 
         // bent ramps with steep drops
-        case 7:  return makeCurve ({ { 0.0f, 0.0f, 0.3f },    { 0.22f, 0.32f, 0.0f },  { 0.23f, 0.12f, 0.3f },
+        case 7:  return riser::CurveShape::fromPoints ({ { 0.0f, 0.0f, 0.3f },    { 0.22f, 0.32f, 0.0f },  { 0.23f, 0.12f, 0.3f },
                                      { 0.47f, 0.6f, 0.0f },   { 0.48f, 0.4f, 0.3f },   { 0.72f, 0.85f, 0.0f },
                                      { 0.73f, 0.65f, 0.3f },  { 1.0f, 1.0f, 0.0f } });
 
         case 0:
-        default: return makeCurve ({ { 0.0f, 0.0f, 0.0f }, { 1.0f, 1.0f, 0.0f } });
+        default: return riser::CurveShape::fromPoints ({ { 0.0f, 0.0f, 0.0f }, { 1.0f, 1.0f, 0.0f } });
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 
 namespace riser
 {
@@ -26,6 +28,27 @@ struct CurveShape
 
     /** The sweep position at the given progress, always in [0, 1]. */
     float valueAt (float progress) const noexcept;
+
+    /** A curve from (x, y, bend) triples, as a template table writes them; at most
+        kMaxPoints are taken, and nothing is repaired. */
+    static CurveShape fromPoints (std::initializer_list<std::array<float, 3>> points) noexcept
+    {
+        CurveShape curve;
+        curve.numPoints = 0;
+
+        for (const auto& p : points)
+        {
+            if (curve.numPoints == kMaxPoints)
+                break;
+
+            curve.x[curve.numPoints] = p[0];
+            curve.y[curve.numPoints] = p[1];
+            curve.bend[curve.numPoints] = p[2];
+            ++curve.numPoints;
+        }
+
+        return curve;
+    }
 };
 
 /** The knob curve: progress raised to 2^(2 * curve), so -1 rises early and +1 late. */

@@ -3,6 +3,8 @@
 #include "TarnFont.h"
 #include "TarnLookAndFeel.h"
 
+#include "HostLog.h"
+
 #include "Rendering.h"
 
 #include <gtest/gtest.h>
@@ -11,19 +13,6 @@
 
 namespace
 {
-    /** Records what the host would learn from a parameter, in order. */
-    struct HostLog : juce::AudioProcessorParameter::Listener
-    {
-        explicit HostLog (juce::AudioProcessorParameter& p) : parameter (p)   { parameter.addListener (this); }
-        ~HostLog() override                                                   { parameter.removeListener (this); }
-
-        void parameterValueChanged (int, float) override                  { events.add ("value"); }
-        void parameterGestureChanged (int, bool starting) override        { events.add (starting ? "begin" : "end"); }
-
-        juce::AudioProcessorParameter& parameter;
-        juce::StringArray events;
-    };
-
     struct ChoiceRow : ::testing::Test
     {
         juce::RangedAudioParameter& parameter (const char* id)   { return *processor.apvts.getParameter (id); }

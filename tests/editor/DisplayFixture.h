@@ -4,6 +4,7 @@
 #include "RiserDisplay.h"
 #include "TarnLookAndFeel.h"
 
+#include "HostLog.h"
 #include "Rendering.h"
 
 #include <gtest/gtest.h>
@@ -18,34 +19,10 @@ struct RiserDisplayTestAccess
     static void presetChosen (RiserDisplay& d, int result)              { d.presetChosen (result); }
 };
 
-/** Records what the host learns from a parameter, in order. */
-struct HostLog : juce::AudioProcessorParameter::Listener
-{
-    explicit HostLog (juce::AudioProcessorParameter& p) : parameter (p)   { parameter.addListener (this); }
-    ~HostLog() override                                                   { parameter.removeListener (this); }
-
-    void parameterValueChanged (int, float) override             { events.add ("value"); }
-    void parameterGestureChanged (int, bool starting) override   { events.add (starting ? "begin" : "end"); }
-
-    juce::AudioProcessorParameter& parameter;
-    juce::StringArray events;
-};
-
 /** A curve from (x, y, bend) triples, as written in a table. */
 inline riser::CurveShape curveOf (std::initializer_list<std::array<float, 3>> points)
 {
-    riser::CurveShape c;
-    c.numPoints = 0;
-
-    for (const auto& p : points)
-    {
-        c.x[c.numPoints] = p[0];
-        c.y[c.numPoints] = p[1];
-        c.bend[c.numPoints] = p[2];
-        ++c.numPoints;
-    }
-
-    return c;
+    return riser::CurveShape::fromPoints (points);
 }
 
 /** A display at the editor's size on a processor of its own, with the editor's look. */

@@ -307,26 +307,6 @@ TEST (EditorShell, OpensAtTheDesignSizeWithTheSurfaceScaled)
     EXPECT_FLOAT_EQ (content->getTransform().mat11, 0.75f);
 }
 
-namespace
-{
-    void writePng (const juce::Image& image, const juce::String& name)
-    {
-        const auto file = juce::File (ZIROD_PREVIEW_DIR).getChildFile (name);
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-
-        {
-            juce::FileOutputStream out (file);
-            ASSERT_TRUE (out.openedOk());
-            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-        }
-
-        const auto readBack = juce::ImageFileFormat::loadFrom (file);
-        EXPECT_EQ (readBack.getWidth(), image.getWidth());
-        EXPECT_EQ (readBack.getHeight(), image.getHeight());
-    }
-}
-
 TEST (EditorPreview, WritesTheSurfaceAndItsPicturesForPeopleToLookAt)
 {
     // the surface with a riser on its way up

@@ -74,3 +74,23 @@ inline void pumpMessages (int milliseconds = 50)
             juce::Thread::sleep (1);
    #endif
 }
+
+#ifdef ZIROD_PREVIEW_DIR
+/** Writes a picture for people to look at into the build's preview folder. */
+inline void writePng (const juce::Image& image, const juce::String& name)
+{
+    const auto file = juce::File (ZIROD_PREVIEW_DIR).getChildFile (name);
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+
+    {
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    }
+
+    const auto readBack = juce::ImageFileFormat::loadFrom (file);
+    EXPECT_EQ (readBack.getWidth(), image.getWidth());
+    EXPECT_EQ (readBack.getHeight(), image.getHeight());
+}
+#endif

@@ -2,20 +2,6 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-    void writePng (const juce::Image& image, const juce::String& name)
-    {
-        const auto file = juce::File (ZIROD_PREVIEW_DIR).getChildFile (name);
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-    }
-}
-
 using DisplayPreview = DisplayFixture;
 
 // Pictures of the display in its main states, for people to look at: each on its own,

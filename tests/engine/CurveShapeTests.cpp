@@ -15,19 +15,7 @@ namespace
 
     CurveShape curveOf (std::initializer_list<std::array<float, 3>> points)
     {
-        CurveShape c;
-        c.numPoints = (int) points.size();
-        int i = 0;
-
-        for (const auto& p : points)
-        {
-            c.x[i] = p[0];
-            c.y[i] = p[1];
-            c.bend[i] = p[2];
-            ++i;
-        }
-
-        return c;
+        return CurveShape::fromPoints (points);
     }
 
     void expectInvariants (const CurveShape& c)

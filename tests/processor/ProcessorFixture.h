@@ -49,7 +49,12 @@ struct PreparedProcessor
     explicit PreparedProcessor (double rate = 44100.0, int blockSize = 512, int channels = 2)
         : sampleRate (rate), buffer (channels, blockSize)
     {
-        processor.setPlayConfigDetails (0, channels, rate, blockSize);
+        // a host lays out mono or stereo; a wider buffer is handed over as it comes
+        if (channels <= 2)
+            processor.setPlayConfigDetails (0, channels, rate, blockSize);
+        else
+            processor.setRateAndBufferSizeDetails (rate, blockSize);
+
         processor.prepareToPlay (rate, blockSize);
     }
 
