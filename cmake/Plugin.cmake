@@ -23,7 +23,9 @@ juce_add_plugin (YonsZirod
 
 set (ZIROD_PLUGIN_SOURCES
     processor/PluginProcessor.cpp
-    processor/CurveText.cpp)
+    processor/CurveText.cpp
+    processor/StateBlock.cpp
+    processor/XmlParseGuard.cpp)
 
 target_sources (YonsZirod PRIVATE ${ZIROD_PLUGIN_SOURCES})
 zirod_warn_sources (${ZIROD_PLUGIN_SOURCES})

@@ -1,0 +1,403 @@
+#include "XmlParseGuard.h"
+
+namespace zirod
+{
+
+namespace
+{
+    using Chars = juce::String::CharPointerType;
+
+    // the parser's own notion of a name character: ASCII letters, digits and "_-:.",
+    // and above U+009F whatever is a letter or digit
+    bool isNameChar (juce::juce_wchar c)
+    {
+        if (c < 160)
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                || c == '_' || c == '-' || c == ':' || c == '.';
+
+        return juce::CharacterFunctions::isLetterOrDigit (c);
+    }
+
+    Chars endOfName (Chars p)
+    {
+        while (isNameChar (*p))
+            ++p;
+
+        return p;
+    }
+
+    bool startsWith (Chars p, const char* ascii)
+    {
+        const auto length = (int) std::strlen (ascii);
+        return juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII (ascii), length) == 0;
+    }
+
+    bool startsWithIgnoringCase (Chars p, const char* ascii)
+    {
+        const auto length = (int) std::strlen (ascii);
+        return juce::CharacterFunctions::compareIgnoreCaseUpTo (p, juce::CharPointer_ASCII (ascii), length) == 0;
+    }
+
+    /** One walk through the text, step for step as the parser takes it. Iterative where
+        the parser recurses: the nesting is a counter here. */
+    class ParserWalk
+    {
+    public:
+        explicit ParserWalk (Chars text) : p (text) {}
+
+        bool isSafe()
+        {
+            skipBlanks();
+
+            if (startsWith (p, "<?xml"))
+            {
+                const auto headerEnd = p.indexOf (juce::CharPointer_ASCII ("?>"));
+
+                if (headerEnd < 0)
+                    return true;   // a broken header: the parser stops here
+
+                p += headerEnd + 2;
+                skipBlanks();
+            }
+
+            if (startsWith (p, "<!DOCTYPE"))
+                return false;
+
+            if (readElementStart() != Element::opened)
+                return ! unsafe;
+
+            int depth = 1;
+
+            while (depth > 0 && ! unsafe && ! outOfData)
+            {
+                const auto beforeBlanks = p;
+                skipBlanks();
+
+                if (outOfData)
+                    break;
+
+                if (*p != '<')
+                {
+                    // text: the parser reads it from before the blanks, where a processing
+                    // instruction (which only the blank-skipping knows) would bring it back
+                    // to the same spot for ever
+                    p = beforeBlanks;
+                    readCharacterBlock();
+
+                    if (p == beforeBlanks && ! outOfData)
+                        return false;
+
+                    continue;
+                }
+
+                if (p[1] == '/')
+                {
+                    // any closing tag ends the innermost element, whatever its name
+                    const auto closeTag = p.indexOf ((juce::juce_wchar) '>');
+
+                    if (closeTag >= 0)
+                        p += closeTag + 1;
+
+                    --depth;
+                    continue;
+                }
+
+                if (p[1] == '!' && startsWith (p + 2, "[CDATA["))
+                {
+                    p += 9;
+                    const auto end = p.indexOf (juce::CharPointer_ASCII ("]]>"));
+
+                    if (end < 0)
+                        break;
+
+                    p += end + 3;
+                    continue;
+                }
+
+                switch (readElementStart())
+                {
+                    case Element::failed:   --depth; break;   // the parent's child list ends here
+                    case Element::complete: break;
+                    case Element::opened:
+                        if (++depth > kMaxXmlNesting)
+                            return false;
+                        break;
+                }
+            }
+
+            return ! unsafe;
+        }
+
+    private:
+        enum class Element { failed, complete, opened };
+
+        // whitespace, comments and processing instructions, as the parser skips them
+        void skipBlanks()
+        {
+            for (;;)
+            {
+                p = p.findEndOfWhitespace();
+
+                if (p.isEmpty())
+                {
+                    outOfData = true;
+                    return;
+                }
+
+                if (*p != '<')
+                    return;
+
+                if (p[1] == '!' && p[2] == '-' && p[3] == '-')
+                {
+                    p += 4;
+                    if (! skipPast ("-->"))
+                        return;
+                }
+                else if (p[1] == '?')
+                {
+                    p += 2;
+                    if (! skipPast ("?>"))
+                        return;
+                }
+                else
+                {
+                    return;
+                }
+            }
+        }
+
+        bool skipPast (const char* ascii)
+        {
+            const auto index = p.indexOf (juce::CharPointer_ASCII (ascii));
+
+            if (index < 0)
+            {
+                outOfData = true;
+                return false;
+            }
+
+            p += index + (int) std::strlen (ascii);
+            return true;
+        }
+
+        // a tag and its attributes: opened when the element's children follow
+        Element readElementStart()
+        {
+            skipBlanks();
+
+            if (outOfData || *p != '<')
+                return Element::failed;
+
+            ++p;
+            auto nameEnd = endOfName (p);
+
+            if (nameEnd == p)
+            {
+                // a gap after "<" is allowed
+                skipBlanks();
+                nameEnd = endOfName (p);
+
+                if (nameEnd == p)
+                    return Element::failed;
+            }
+
+            p = nameEnd;
+
+            for (;;)
+            {
+                skipBlanks();
+                const auto c = *p;
+
+                if (c == '/' && p[1] == '>')
+                {
+                    p += 2;
+                    return Element::complete;
+                }
+
+                if (c == '>')
+                {
+                    ++p;
+                    return Element::opened;
+                }
+
+                if (! isNameChar (c))
+                    return Element::complete;   // a malformed tag ends without children
+
+                p = endOfName (p);
+                skipBlanks();
+
+                if (*p == 0)
+                    return Element::complete;
+
+                if (*p++ != '=')
+                    return Element::complete;
+
+                skipBlanks();
+
+                if (*p != '"' && *p != '\'')
+                    return Element::complete;
+
+                readQuotedString();
+
+                if (unsafe || outOfData)
+                    return Element::complete;
+            }
+        }
+
+        void readQuotedString()
+        {
+            const auto quote = *p;
+            ++p;
+
+            for (;;)
+            {
+                const auto c = *p;
+
+                if (c == 0)
+                {
+                    outOfData = true;
+                    return;
+                }
+
+                if (c == quote)
+                {
+                    ++p;
+                    return;
+                }
+
+                if (c == '&')
+                {
+                    readReference (false);
+
+                    if (unsafe || outOfData)
+                        return;
+                }
+                else
+                {
+                    ++p;
+                }
+            }
+        }
+
+        // text between elements, up to the next tag that is not a comment
+        void readCharacterBlock()
+        {
+            for (;;)
+            {
+                const auto c = *p;
+
+                if (c == '<')
+                {
+                    if (p[1] == '!' && p[2] == '-' && p[3] == '-')
+                    {
+                        p += 4;
+                        if (! skipPast ("-->"))
+                            return;
+                        continue;
+                    }
+
+                    return;
+                }
+
+                if (c == 0)
+                {
+                    outOfData = true;
+                    return;
+                }
+
+                if (c == '&')
+                {
+                    readReference (true);
+
+                    if (unsafe || outOfData)
+                        return;
+                }
+                else
+                {
+                    ++p;
+                }
+            }
+        }
+
+        // "&...": the parser's reading of a reference, with its three hazards
+        void readReference (bool inContent)
+        {
+            ++p;
+
+            for (auto* named : { "amp;", "quot;", "apos;", "lt;", "gt;" })
+            {
+                if (startsWithIgnoringCase (p, named))
+                {
+                    p += (int) std::strlen (named);
+                    return;
+                }
+            }
+
+            if (*p == '#')
+            {
+                ++p;
+
+                if (*p == 'x' || *p == 'X')
+                {
+                    ++p;
+
+                    for (int digits = 0; *p != ';'; ++p)
+                    {
+                        if (juce::CharacterFunctions::getHexDigitValue (*p) < 0 || ++digits > 8)
+                        {
+                            // the parser steps over the character that stopped it, even the end
+                            if (*p == 0)
+                                unsafe = true;
+
+                            break;
+                        }
+                    }
+
+                    ++p;
+                }
+                else if (*p >= '0' && *p <= '9')
+                {
+                    // up to 12 characters of any kind, then the one after them
+                    for (int chars = 0; *p != ';'; ++p)
+                    {
+                        if (*p == 0)
+                            return;
+
+                        if (++chars > 12)
+                            break;
+                    }
+
+                    ++p;
+                }
+
+                return;
+            }
+
+            const auto semicolon = p.indexOf ((juce::juce_wchar) ';');
+
+            if (semicolon < 0)
+            {
+                outOfData = true;
+                return;
+            }
+
+            // without a document type an unknown entity reads as its own name, and in
+            // element content a name that looks like a tag is parsed as elements
+            if (inContent && *p == '<' && semicolon > 1)
+                unsafe = true;
+
+            p += semicolon + 1;
+        }
+
+        Chars p;
+        bool outOfData = false;
+        bool unsafe = false;
+    };
+}
+
+bool isSafeForXmlParser (const juce::String& text)
+{
+    return ParserWalk (text.getCharPointer()).isSafe();
+}
+
+} // namespace zirod

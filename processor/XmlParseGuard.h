@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace zirod
+{
+
+/** Deepest element nesting a saved state may have. Our own tree is two levels deep;
+    the framework's parser, the tree conversion and the writer each recurse once per
+    level, and some thirty thousand levels overflow the main thread's stack. */
+constexpr int kMaxXmlNesting = 256;
+
+/** False for text that the framework's XML parser (juce::parseXML) must not be given
+    because parsing it would crash, hang or read out of bounds:
+    - a document type declaration: its entities are expanded recursively without limit,
+      so an entity that names itself overflows the stack;
+    - a "&#x" reference whose hex digits run into the end of the text: the parser steps
+      past the terminating zero;
+    - an unknown entity in element content whose name begins with "<": the parser reads
+      elements from the name, out of sight of the nesting count below;
+    - a processing instruction followed by text inside an element ("<r><?x?>y</r>"):
+      the parser never gets past it;
+    - elements nested deeper than kMaxXmlNesting.
+
+    It walks the text as the parser does (the same characters, whitespace, comments,
+    quoted attribute values and references, and the same recovery after a malformed
+    tag), so that the nesting it counts is the depth the parser would reach. Everything
+    else is left to the parser: true does not mean the text is well-formed. */
+bool isSafeForXmlParser (const juce::String& text);
+
+} // namespace zirod
