@@ -397,6 +397,13 @@ namespace
 
 bool isSafeForXmlParser (const juce::String& text)
 {
+    // the parser steps over a multi-byte character by its first byte alone, so a broken
+    // sequence can carry it past the end; only valid UTF-8 is walked at all
+    const auto* bytes = text.toRawUTF8();
+
+    if (! juce::CharPointer_UTF8::isValidString (bytes, (int) std::strlen (bytes)))
+        return false;
+
     return ParserWalk (text.getCharPointer()).isSafe();
 }
 

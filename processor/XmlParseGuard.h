@@ -12,6 +12,8 @@ constexpr int kMaxXmlNesting = 256;
 
 /** False for text that the framework's XML parser (juce::parseXML) must not be given
     because parsing it would crash, hang or read out of bounds:
+    - text that is not valid UTF-8: the parser steps over a multi-byte character by its
+      first byte alone, and a broken sequence near the end carries it past the end;
     - a document type declaration: its entities are expanded recursively without limit,
       so an entity that names itself overflows the stack;
     - a "&#x" reference whose hex digits run into the end of the text: the parser steps

@@ -4,9 +4,7 @@
 // fromBase64Encoding turns it back into the block) so that it can be replayed by hand.
 
 #include "ProcessorFixture.h"
-#include "StateBlock.h"
 #include "StateInvariants.h"
-#include "XmlParseGuard.h"
 
 #include <random>
 
@@ -206,17 +204,6 @@ namespace
         std::mt19937 rng;
         std::vector<juce::MemoryBlock> valid;
     };
-
-    /** Whether the rules take the block: the framework reads an element with our tag
-        from it, and the text is fit for the parser. */
-    bool shouldBeTaken (const juce::MemoryBlock& block)
-    {
-        if (! zirod::isSafeForXmlParser (zirod::xmlTextOfBlock (block.getData(), (int) block.getSize())))
-            return false;
-
-        const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-        return xml != nullptr && xml->getTagName().equalsIgnoreCase ("ZERUZIZIR");
-    }
 }
 
 TEST (StateFuzz, EveryBlockIsRejectedWithoutATraceOrLeavesASoundState)
@@ -233,21 +220,11 @@ TEST (StateFuzz, EveryBlockIsRejectedWithoutATraceOrLeavesASoundState)
         const auto before = snapshotOf (p);
         load (p, block);
 
-        const bool wasTaken = p.curveVersion.load() != before.version;
-        auto faults = loadFaults (before, p);
-
-        if (wasTaken != shouldBeTaken (block))
-            faults << (wasTaken ? " taken though the rules refuse it" : " refused though the rules take it");
+        auto faults = loadFaults (before, p, block.getData(), (int) block.getSize());
 
         // what was taken comes back the same from its own saved state
-        if (wasTaken && faults.isEmpty() && ++taken % 8 == 0)
-        {
-            load (copy, savedState (p));
-            const auto original = snapshotOf (p), reloaded = snapshotOf (copy);
-
-            if (original.values != reloaded.values || original.curveText != reloaded.curveText)
-                faults << " its saved state loads differently";
-        }
+        if (faults.isEmpty() && p.curveVersion.load() != before.version && ++taken % 8 == 0)
+            faults = reloadFaults (p, copy);
 
         if (faults.isNotEmpty())
         {

@@ -5,25 +5,35 @@
 
 #include "CurveText.h"
 #include "PluginProcessor.h"
+#include "StateBlock.h"
+#include "XmlParseGuard.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace statecheck
 {
 
-/** A block as copyXmlToBinary lays it out, around any text: magic, stored length, the
+/** A block as copyXmlToBinary lays it out, around any bytes: magic, stored length, the
     bytes and a closing zero. */
-inline juce::MemoryBlock blockWithText (const juce::String& text)
+inline juce::MemoryBlock blockWithBytes (const void* bytes, size_t numBytes)
 {
     juce::MemoryBlock block;
     juce::MemoryOutputStream out (block, false);
     out.writeInt (0x21324356);
-    out.writeInt ((int) text.getNumBytesAsUTF8());
-    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    out.writeInt ((int) numBytes);
+    out.write (bytes, numBytes);
     out.writeByte (0);
     out.flush();
     return block;
+}
+
+/** The text's bytes as they are, broken UTF-8 included (getNumBytesAsUTF8 would stop
+    at a broken sequence). */
+inline juce::MemoryBlock blockWithText (const juce::String& text)
+{
+    return blockWithBytes (text.toRawUTF8(), std::strlen (text.toRawUTF8()));
 }
 
 inline juce::MemoryBlock blockOf (const juce::XmlElement& xml)
@@ -171,13 +181,29 @@ inline juce::String acceptedLoadFaults (const ZereRiserProcessor& p)
     return parameterFaults (p);
 }
 
-/** Empty when a load left the processor as the rules say: a rejected block changes
-    nothing at all, an accepted one (setCurve ran once) leaves a sound state. */
-inline juce::String loadFaults (const Snapshot& before, const ZereRiserProcessor& p)
+/** Whether the rules take a block: the text is fit for the parser, and the framework's
+    own reader finds an element with our tag in it. */
+inline bool takenByTheRules (const void* data, int sizeInBytes)
+{
+    if (! zirod::isSafeForXmlParser (zirod::xmlTextOfBlock (data, sizeInBytes)))
+        return false;
+
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    return xml != nullptr && xml->getTagName().equalsIgnoreCase ("ZERUZIZIR");
+}
+
+/** Empty when loading the block left the processor as the rules say: a rejected block
+    changes nothing at all, a taken one (setCurve ran once) leaves a sound state. */
+inline juce::String loadFaults (const Snapshot& before, const ZereRiserProcessor& p,
+                                const void* data, int sizeInBytes)
 {
     const auto after = snapshotOf (p);
+    const bool taken = after.version != before.version;
 
-    if (after.version == before.version)
+    if (taken != takenByTheRules (data, sizeInBytes))
+        return taken ? "taken though the rules refuse it" : "refused though the rules take it";
+
+    if (! taken)
     {
         const auto changes = differences (before, after);
         return changes.isEmpty() ? juce::String() : "a rejected block changed " + changes;
@@ -187,6 +213,22 @@ inline juce::String loadFaults (const Snapshot& before, const ZereRiserProcessor
         return "setCurve ran " + juce::String (after.version - before.version) + " times";
 
     return acceptedLoadFaults (p);
+}
+
+/** Empty when the processor's own saved state loads into the other one with the same
+    parameters and curve text. */
+inline juce::String reloadFaults (ZereRiserProcessor& p, ZereRiserProcessor& other)
+{
+    juce::MemoryBlock saved;
+    p.getStateInformation (saved);
+    other.setStateInformation (saved.getData(), (int) saved.getSize());
+
+    const auto original = snapshotOf (p), reloaded = snapshotOf (other);
+
+    if (original.values != reloaded.values || original.curveText != reloaded.curveText)
+        return "its saved state loads differently: " + differences (original, reloaded);
+
+    return {};
 }
 
 } // namespace statecheck

@@ -296,6 +296,7 @@ TEST (StateRejection, TextTheParserMustNotSeeIsRefusedWithoutCrashingOrHanging)
         { "a hex reference cut off by the end", "<ZERUZIZIR drawnCurve=\"0 0|1 0&#x3" },
         { "elements hidden in an entity name", "<ZERUZIZIR>&<a><a></a></a>;</ZERUZIZIR>" },
         { "an instruction the parser never gets past", "<ZERUZIZIR><?x?>y</ZERUZIZIR>" },
+        { "a broken multi-byte character at the end", juce::String::fromUTF8 ("<ZERUZIZIR drawnCurve=\"\xf0", 24) },
         { "nesting one level too deep", nested (zirod::kMaxXmlNesting + 1) },
         { "thirty thousand levels", nested (30000) },
     };

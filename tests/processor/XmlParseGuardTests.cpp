@@ -30,6 +30,7 @@ TEST (XmlParseGuard, PassesWhatTheParserReadsSafelyAndStopsItsHazards)
         { "close tags with other names", "<r>" + repeated ("<b></x>", 2000) + "</r>", true },
         { "nesting at the limit", repeated ("<a>", zirod::kMaxXmlNesting), true },
         { "an unknown entity in an attribute", "<r a=\"&<b>;\"/>", true },
+        { "valid multi-byte characters", juce::String::fromUTF8 ("<r a=\"\xc3\xa4\xe2\x80\x93\xf0\x9f\x8e\xb5\"/>"), true },
 
         { "nesting past the limit", repeated ("<a>", zirod::kMaxXmlNesting + 1), false },
         { "nesting past the limit in single quotes", "<r x='>'>" + repeated ("<a x='/>'>", kTooDeep), false },
@@ -39,6 +40,9 @@ TEST (XmlParseGuard, PassesWhatTheParserReadsSafelyAndStopsItsHazards)
         { "hex digits running into the end", "<r a=\"&#x3C", false },
         { "a tag-like entity name in content", "<r>&<a><a>;</r>", false },
         { "an instruction followed by text", "<r><?x?>y</r>", false },
+        { "a broken multi-byte character", juce::String::fromUTF8 ("<r>\xff", 4), false },
+        { "a multi-byte character cut off by the end", juce::String::fromUTF8 ("<r a=\"\xc3", 7), false },
+        { "a lone continuation byte", juce::String::fromUTF8 ("<r>\x80</r>", 8), false },
         { "an instruction between blanks and text", "<r> <?x?>\n y</r>", false },
         { "an instruction between elements", "<r> <?x?> <a/><?y?></r>", true },
     };
