@@ -203,8 +203,14 @@ namespace
 
             p = nameEnd;
 
-            for (;;)
+            for (int attributes = 0;; ++attributes)
             {
+                if (attributes > kMaxXmlAttributes)
+                {
+                    unsafe = true;
+                    return Element::complete;
+                }
+
                 skipBlanks();
                 const auto c = *p;
 

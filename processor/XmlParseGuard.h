@@ -10,8 +10,14 @@ namespace zirod
     level, and some thirty thousand levels overflow the main thread's stack. */
 constexpr int kMaxXmlNesting = 256;
 
+/** Most attributes one element of a saved state may have. Ours have at most two; the
+    framework's tree conversion and writer take time quadratic in the count (50,000
+    attributes take half a minute to load and seconds at every save after). */
+constexpr int kMaxXmlAttributes = 256;
+
 /** False for text that the framework's XML parser (juce::parseXML) must not be given
-    because parsing it would crash, hang or read out of bounds:
+    because parsing it, or turning the result into a tree, would crash, hang or read
+    out of bounds:
     - text that is not valid UTF-8: the parser steps over a multi-byte character by its
       first byte alone, and a broken sequence near the end carries it past the end;
     - a document type declaration: its entities are expanded recursively without limit,
@@ -22,7 +28,8 @@ constexpr int kMaxXmlNesting = 256;
       elements from the name, out of sight of the nesting count below;
     - a processing instruction followed by text inside an element ("<r><?x?>y</r>"):
       the parser never gets past it;
-    - elements nested deeper than kMaxXmlNesting.
+    - elements nested deeper than kMaxXmlNesting, or an element with more than
+      kMaxXmlAttributes attributes.
 
     It walks the text as the parser does (the same characters, whitespace, comments,
     quoted attribute values and references, and the same recovery after a malformed

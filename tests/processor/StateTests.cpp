@@ -53,17 +53,28 @@ namespace
         return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
     }
 
+    // built as std::string: appending to a juce::String piece by piece is slow at this size
     juce::String nested (int depth)
     {
-        juce::String open, close;
+        std::string open, close;
 
         for (int i = 1; i < depth; ++i)
         {
-            open << "<a>";
-            close << "</a>";
+            open += "<a>";
+            close += "</a>";
         }
 
         return "<ZERUZIZIR>" + open + close + "</ZERUZIZIR>";
+    }
+
+    juce::String manyAttributes (int count)
+    {
+        std::string text = "<ZERUZIZIR";
+
+        for (int i = 0; i < count; ++i)
+            text += " a" + std::to_string (i) + "=\"1\"";
+
+        return text + "/>";
     }
 }
 
@@ -299,6 +310,7 @@ TEST (StateRejection, TextTheParserMustNotSeeIsRefusedWithoutCrashingOrHanging)
         { "a broken multi-byte character at the end", juce::String::fromUTF8 ("<ZERUZIZIR drawnCurve=\"\xf0", 24) },
         { "nesting one level too deep", nested (zirod::kMaxXmlNesting + 1) },
         { "thirty thousand levels", nested (30000) },
+        { "fifty thousand attributes", manyAttributes (50000) },
     };
 
     ZereRiserProcessor p;

@@ -32,7 +32,9 @@ TEST (XmlParseGuard, PassesWhatTheParserReadsSafelyAndStopsItsHazards)
         { "an unknown entity in an attribute", "<r a=\"&<b>;\"/>", true },
         { "valid multi-byte characters", juce::String::fromUTF8 ("<r a=\"\xc3\xa4\xe2\x80\x93\xf0\x9f\x8e\xb5\"/>"), true },
 
+        { "attributes up to the limit", "<r" + repeated (" a='1'", zirod::kMaxXmlAttributes) + "/>", true },
         { "nesting past the limit", repeated ("<a>", zirod::kMaxXmlNesting + 1), false },
+        { "attributes past the limit", "<r" + repeated (" a='1'", zirod::kMaxXmlAttributes + 1) + "/>", false },
         { "nesting past the limit in single quotes", "<r x='>'>" + repeated ("<a x='/>'>", kTooDeep), false },
         { "a document type", "<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY a \"&xa;\">]><r/>", false },
         { "a document type after a comment", "<!-- x --> <!DOCTYPE r><r/>", false },
