@@ -10,8 +10,8 @@ if (ZIROD_BUILD_FUZZERS)
     endif()
 
     # fuzzer-no-link: coverage for every library; only the fuzz target links libFuzzer's main.
-    # Undefined behaviour stops the run like a crash does.
-    add_compile_options (-fsanitize=fuzzer-no-link,address,undefined
-                         -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    # Undefined behaviour stays recoverable so that the target's suppressions apply; the
+    # target halts on everything else (tests/fuzz/StateFuzzer.cpp).
+    add_compile_options (-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
     add_link_options (-fsanitize=address,undefined)
 endif()

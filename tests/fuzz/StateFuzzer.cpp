@@ -44,6 +44,12 @@ namespace
     }
 }
 
+// undefined behaviour stops the run like a crash, except what the framework is known for
+extern "C" const char* __ubsan_default_options()
+{
+    return "halt_on_error=1:print_stacktrace=1:suppressions=" ZIROD_UBSAN_SUPPRESSIONS;
+}
+
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     fixture();
