@@ -31,6 +31,7 @@ sleep 2
 # the close button sits at the right end of the wrapper's own title bar
 width="$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')"
 echo "closing the window with its close button"
+xdotool windowraise "$window"
 xdotool mousemove --window "$window" $((width - 14)) 13 click 1
 
 timeout 10 tail --pid="$pid" -f /dev/null || { echo "the app did not close"; kill -9 "$pid"; exit 1; }
