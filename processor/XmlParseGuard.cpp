@@ -1,5 +1,7 @@
 #include "XmlParseGuard.h"
 
+#include <cstring>
+
 namespace zirod
 {
 
