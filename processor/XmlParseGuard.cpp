@@ -40,6 +40,54 @@ namespace
         return juce::CharacterFunctions::compareIgnoreCaseUpTo (p, juce::CharPointer_ASCII (ascii), length) == 0;
     }
 
+    /** UTF-8 in its strict form: shortest encodings only, no surrogates, nothing above
+        U+10FFFF. The framework reads looser forms, but writes some of them back broken,
+        so a state saved after loading one would be refused when it comes back. */
+    bool isStrictUtf8 (const char* text, size_t numBytes)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*> (text);
+
+        for (size_t i = 0; i < numBytes;)
+        {
+            const auto lead = bytes[i];
+
+            if (lead < 0x80)
+            {
+                ++i;
+                continue;
+            }
+
+            size_t extra = 0;
+            unsigned char low = 0x80, high = 0xbf;   // the range of the first continuation byte
+
+            if      (lead >= 0xc2 && lead <= 0xdf)  extra = 1;
+            else if (lead == 0xe0)                  { extra = 2; low = 0xa0; }
+            else if (lead >= 0xe1 && lead <= 0xec)  extra = 2;
+            else if (lead == 0xed)                  { extra = 2; high = 0x9f; }
+            else if (lead >= 0xee && lead <= 0xef)  extra = 2;
+            else if (lead == 0xf0)                  { extra = 3; low = 0x90; }
+            else if (lead >= 0xf1 && lead <= 0xf3)  extra = 3;
+            else if (lead == 0xf4)                  { extra = 3; high = 0x8f; }
+            else                                    return false;
+
+            if (numBytes - i <= extra || bytes[i + 1] < low || bytes[i + 1] > high)
+                return false;
+
+            for (size_t k = 2; k <= extra; ++k)
+                if (bytes[i + k] < 0x80 || bytes[i + k] > 0xbf)
+                    return false;
+
+            i += extra + 1;
+        }
+
+        return true;
+    }
+
+    bool isUnicodeCharacter (juce::int64 code)
+    {
+        return code > 0 && code <= 0x10ffff && ! (code >= 0xd800 && code <= 0xdfff);
+    }
+
     /** One walk through the text, step for step as the parser takes it. Iterative where
         the parser recurses: the nesting is a counter here. */
     class ParserWalk
@@ -344,6 +392,7 @@ namespace
             if (*p == '#')
             {
                 ++p;
+                juce::int64 code = 0;   // what the parser makes of the reference
 
                 if (*p == 'x' || *p == 'X')
                 {
@@ -351,7 +400,9 @@ namespace
 
                     for (int digits = 0; *p != ';'; ++p)
                     {
-                        if (juce::CharacterFunctions::getHexDigitValue (*p) < 0 || ++digits > 8)
+                        const auto digit = juce::CharacterFunctions::getHexDigitValue (*p);
+
+                        if (digit < 0 || ++digits > 8)
                         {
                             // the parser steps over the character that stopped it, even the end
                             if (*p == 0)
@@ -359,13 +410,16 @@ namespace
 
                             break;
                         }
+
+                        code = (code << 4) | digit;
                     }
 
                     ++p;
                 }
                 else if (*p >= '0' && *p <= '9')
                 {
-                    // up to 12 characters of any kind, then the one after them
+                    // up to 12 characters of any kind, each counted as a digit, then the
+                    // one after them
                     for (int chars = 0; *p != ';'; ++p)
                     {
                         if (*p == 0)
@@ -373,10 +427,20 @@ namespace
 
                         if (++chars > 12)
                             break;
+
+                        code = code * 10 + ((int) *p - '0');
                     }
 
                     ++p;
                 }
+                else
+                {
+                    return;   // "&#" alone is read as "&"
+                }
+
+                // anything else would be written back as broken UTF-8
+                if (! isUnicodeCharacter (code))
+                    unsafe = true;
 
                 return;
             }
@@ -409,7 +473,7 @@ bool isSafeForXmlParser (const juce::String& text)
     // sequence can carry it past the end; only valid UTF-8 is walked at all
     const auto* bytes = text.toRawUTF8();
 
-    if (! juce::CharPointer_UTF8::isValidString (bytes, (int) std::strlen (bytes)))
+    if (! isStrictUtf8 (bytes, std::strlen (bytes)))
         return false;
 
     return ParserWalk (text.getCharPointer()).isSafe();

@@ -18,8 +18,11 @@ constexpr int kMaxXmlAttributes = 256;
 /** False for text that the framework's XML parser (juce::parseXML) must not be given
     because parsing it, or turning the result into a tree, would crash, hang or read
     out of bounds:
-    - text that is not valid UTF-8: the parser steps over a multi-byte character by its
+    - text that is not strict UTF-8: the parser steps over a multi-byte character by its
       first byte alone, and a broken sequence near the end carries it past the end;
+      looser forms (overlong, surrogates) and character references to something that is
+      no character (0, a surrogate, above U+10FFFF) are written back as broken UTF-8, so
+      a state saved after loading them would be refused when it comes back;
     - a document type declaration: its entities are expanded recursively without limit,
       so an entity that names itself overflows the stack;
     - a "&#x" reference whose hex digits run into the end of the text: the parser steps

@@ -31,6 +31,8 @@ TEST (XmlParseGuard, PassesWhatTheParserReadsSafelyAndStopsItsHazards)
         { "nesting at the limit", repeated ("<a>", zirod::kMaxXmlNesting), true },
         { "an unknown entity in an attribute", "<r a=\"&<b>;\"/>", true },
         { "valid multi-byte characters", juce::String::fromUTF8 ("<r a=\"\xc3\xa4\xe2\x80\x93\xf0\x9f\x8e\xb5\"/>"), true },
+        { "references to the last characters", "<r a='&#x10FFFF;&#1114111;&#xD7FF;&#xE000;'/>", true },
+        { "a decimal reference whose letters count as digits", "<r>&#1abc;</r>", true },
 
         { "attributes up to the limit", "<r" + repeated (" a='1'", zirod::kMaxXmlAttributes) + "/>", true },
         { "nesting past the limit", repeated ("<a>", zirod::kMaxXmlNesting + 1), false },
@@ -45,6 +47,12 @@ TEST (XmlParseGuard, PassesWhatTheParserReadsSafelyAndStopsItsHazards)
         { "a broken multi-byte character", juce::String::fromUTF8 ("<r>\xff", 4), false },
         { "a multi-byte character cut off by the end", juce::String::fromUTF8 ("<r a=\"\xc3", 7), false },
         { "a lone continuation byte", juce::String::fromUTF8 ("<r>\x80</r>", 8), false },
+        { "an overlong encoding", juce::String::fromUTF8 ("<r\xc0\xb2/>", 6), false },
+        { "an encoded surrogate", juce::String::fromUTF8 ("<r a='\xed\xa0\x80'/>", 13), false },
+        { "a reference to a surrogate", "<r a='&#xD800;'/>", false },
+        { "a reference beyond Unicode", "<r>&#1114112;</r>", false },
+        { "a reference to 0", "<r>&#0;</r>", false },
+        { "a decimal reference that adds up to no character", "<r>&#1!!;</r>", false },
         { "an instruction between blanks and text", "<r> <?x?>\n y</r>", false },
         { "an instruction between elements", "<r> <?x?> <a/><?y?></r>", true },
     };
@@ -66,9 +74,10 @@ TEST (XmlParseGuard, CountsNestingTheWayTheParserRecoversFromBrokenTags)
     EXPECT_FALSE (zirod::isSafeForXmlParser ("<r><a x \"" + deep));
     EXPECT_FALSE (zirod::isSafeForXmlParser ("<r><a x=y \"" + deep));
 
-    // a decimal reference swallows up to twelve characters of anything, quotes included,
-    // so the parser stays inside the attribute and never sees these tags
-    EXPECT_TRUE (zirod::isSafeForXmlParser ("<r a=\"&#1\">" + deep));
+    // a decimal reference swallows up to twelve characters of anything, quotes included
+    // ("9" and the quote make 9 * 10 - 14, an "L"), so the parser stays inside the
+    // attribute and never sees these tags
+    EXPECT_TRUE (zirod::isSafeForXmlParser ("<r a=\"&#9\";>" + deep));
 
     // an element that fails to open ends its parent: nothing nests below it
     EXPECT_TRUE (zirod::isSafeForXmlParser ("<r>< >" + deep));
@@ -81,12 +90,12 @@ TEST (XmlParseGuard, EveryVerdictOfSafeSurvivesTheParser)
 {
     // texts the guard lets through must parse without crashing; broken ones are fine
     const juce::String texts[] = {
-        "<r a=\"&#1\">" + repeated ("<b>", 3000),
+        "<r a=\"&#9\";>" + repeated ("<b>", 3000),
         "<r a=\"&x\">" + repeated ("<b>", 3000) + ";\"/>",
         "<r>" + repeated ("<b></x>", 3000) + "</r>",
         "<r>< >" + repeated ("<b>", 3000),
-        "<r>&#12345678901234<a/></r>",
-        "<r>&#x123456789;</r>",
+        "<r>&#0000000000065<a/></r>",
+        "<r>&#x000000041;</r>",
     };
 
     for (const auto& text : texts)
