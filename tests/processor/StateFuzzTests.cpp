@@ -37,7 +37,11 @@ namespace
             switch (pick (10))
             {
                 case 0:  return randomBytes();
-                case 1:  return blockWithText (randomText (pick (200)));
+                case 1:
+                {
+                    const auto text = randomText (pick (200));
+                    return blockWithBytes (text.data(), text.size());
+                }
                 case 2: case 3: case 4: case 5:
                     return mutated (valid[(size_t) pick ((int) valid.size())]);
                 default: return structured();
@@ -67,17 +71,19 @@ namespace
             return block;
         }
 
-        // characters the parser and the curve reader care about
-        juce::String randomText (int length)
+        // characters the parser and the curve reader care about, and broken UTF-8 (kept as
+        // bytes: a juce::String would repair it)
+        std::string randomText (int length)
         {
             static const char* const pieces[] = { "<", ">", "/", "\"", "'", "=", "&", ";", "#", "x", " ", "|",
                                                   "0", "1", ".", "-", "e", "nan", "inf", "ZERUZIZIR", "PARAM",
                                                   "drawnCurve", "id", "value", "<!--", "-->", "<![CDATA[", "]]>",
-                                                  "<?", "?>", "&amp;", "&#x", "&#", "\xc3\xa4", "\xff", "\n" };
-            juce::String text;
+                                                  "<?", "?>", "&amp;", "&#x", "&#", "&#xD800;", "&#0;", "\n",
+                                                  "\xc3\xa4", "\xff", "\xc0\xb2", "\xed\xa0\x80", "\xf4\x90\x80\x80" };
+            std::string text;
 
             for (int i = 0; i < length; ++i)
-                text << juce::String::fromUTF8 (pieces[pick ((int) std::size (pieces))]);
+                text += pieces[pick ((int) std::size (pieces))];
 
             return text;
         }
@@ -97,7 +103,7 @@ namespace
                     case 4:
                     {
                         const auto text = randomText (1 + pick (8));
-                        block.insert (text.toRawUTF8(), text.getNumBytesAsUTF8(), (size_t) pick (size + 1));
+                        block.insert (text.data(), text.size(), (size_t) pick (size + 1));
                         break;
                     }
                     case 5:
