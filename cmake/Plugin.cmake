@@ -24,7 +24,9 @@ juce_add_plugin (YonsZirod
 set (ZIROD_PLUGIN_SOURCES
     processor/PluginProcessor.cpp
     processor/CurveText.cpp
-    processor/RiserSynthesiser.cpp)
+    processor/RiserSynthesiser.cpp
+    processor/StateBlock.cpp
+    processor/XmlParseGuard.cpp)
 
 # the editor and its pieces: its own list, so the two halves grow independently
 list (APPEND ZIROD_PLUGIN_SOURCES
@@ -35,6 +37,7 @@ list (APPEND ZIROD_PLUGIN_SOURCES
     editor/EditorContent.cpp
     editor/RiserDisplay.cpp
     editor/PluginEditor.cpp)
+
 
 target_sources (YonsZirod PRIVATE ${ZIROD_PLUGIN_SOURCES})
 zirod_warn_sources (${ZIROD_PLUGIN_SOURCES})

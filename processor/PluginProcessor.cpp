@@ -4,6 +4,7 @@
 #include "Divisions.h"
 #include "JuceCompat.h"
 #include "PluginEditor.h"
+#include "StateBlock.h"
 #include "Utf8.h"
 #include "Voice.h"
 
@@ -573,13 +574,15 @@ void ZereRiserProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void ZereRiserProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    // a block that is not ours changes nothing
+    const auto tree = zirod::readStateBlock (data, sizeInBytes, apvts.state.getType());
 
-    // the tag is compared without regard to case, as the framework's own check does
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("ZERUZIZIR"))
+    if (! tree.isValid())
         return;
 
-    apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    apvts.replaceState (tree);
+
+    // a tree without a curve (or with a broken one) gets the default line
     setCurve (zirod::curveFromText (apvts.state.getProperty ("drawnCurve").toString()));
 }
 

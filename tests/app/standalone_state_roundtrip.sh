@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The standalone app's own round trip: a changed state is put into its settings file,
+# the app is started (it restores the state), closed with its close button as a user
+# would (it saves the state), and the state it saved is checked.
+set -euo pipefail
+
+app="$1"
+state_file_tool="$2"
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+
+# the framework's standalone wrapper keeps its settings in ~/.config on Linux,
+# whatever XDG_CONFIG_HOME says
+settings="$home/.config/Yon's Zirod.settings"
+
+echo "seeding $settings"
+HOME="$home" "$state_file_tool" seed "$settings"
+
+HOME="$home" "$app" > "$home/app.log" 2>&1 &
+pid=$!
+
+window=""
+for _ in $(seq 1 100); do
+    window="$(xdotool search --pid "$pid" --name "Yon's Zirod" 2> /dev/null | head -n 1 || true)"
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "no window appeared"; kill "$pid"; exit 1; }
+sleep 2
+
+# the close button sits at the right end of the wrapper's own title bar
+width="$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')"
+echo "closing the window with its close button"
+xdotool windowraise "$window"
+xdotool mousemove --window "$window" $((width - 14)) 13 click 1
+
+timeout 10 tail --pid="$pid" -f /dev/null || { echo "the app did not close"; kill -9 "$pid"; exit 1; }
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || { echo "exit status $status"; cat "$home/app.log"; exit 1; }
+
+HOME="$home" "$state_file_tool" check "$settings"
