@@ -1,5 +1,5 @@
 #include "NoiseSource.h"
-#include "Spectrum.h"
+#include "FrequencyAnalysis.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "ProcessorFixture.h"
-#include "Spectrum.h"
+#include "FrequencyAnalysis.h"
 #include "Voice.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "Render.h"
 
 #include "PluginProcessor.h"
-#include "Spectrum.h"
+#include "FrequencyAnalysis.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
