@@ -37,13 +37,15 @@ echo "lv2_host: lv2info reads the plugin"
 
 # a JACK server without a sound card
 jackd --no-realtime --silent -d dummy -r 48000 -p 256 > "$work/jackd.log" 2>&1 &
-pids+=($!)
+pids+=("$!")
 jack_wait --wait --timeout 20 > /dev/null 2>&1 || { cat "$work/jackd.log"; echo "lv2_host: jackd did not start"; exit 1; }
 
-# jalv runs the plugin until its standard input closes
-sleep 10 | jalv -n zirod "$uri" > "$work/jalv.log" 2>&1 &
-pids+=($!)
+# jalv runs the plugin until its standard input, a pipe held open here, closes
+mkfifo "$work/jalv.in"
+jalv -n zirod "$uri" < "$work/jalv.in" > "$work/jalv.log" 2>&1 &
 jalv_pid=$!
+pids+=("$jalv_pid")
+exec 3> "$work/jalv.in"
 
 for _ in $(seq 1 100); do
     if jack_lsp 2> /dev/null | grep -q '^zirod:audio_out_2$'; then break; fi
@@ -51,26 +53,27 @@ for _ in $(seq 1 100); do
 done
 jack_lsp | grep -q '^zirod:audio_out_2$' || { cat "$work/jalv.log"; echo "lv2_host: jalv did not load the plugin"; exit 1; }
 
-# a two-second loop of three overlapping notes
-jack_midiseq notes 96000 0 48 60000 24000 60 48000 48000 67 40000 > "$work/midiseq.log" 2>&1 &
-pids+=($!)
+# a two-second loop of three overlapping notes (not holding jalv's input open)
+jack_midiseq notes 96000 0 48 60000 24000 60 48000 48000 67 40000 > "$work/midiseq.log" 2>&1 3>&- &
+pids+=("$!")
 for _ in $(seq 1 50); do
     if jack_lsp 2> /dev/null | grep -q '^notes:out$'; then break; fi
     sleep 0.1
 done
 jack_connect notes:out zirod:in
 
-jack_rec -f "$work/out.wav" -d 4 zirod:audio_out_1 zirod:audio_out_2 > "$work/rec.log" 2>&1 \
+jack_rec -f "$work/out.wav" -d 3 zirod:audio_out_1 zirod:audio_out_2 > "$work/rec.log" 2>&1 \
     || { cat "$work/rec.log"; echo "lv2_host: recording failed"; exit 1; }
 
 kill -0 "$jalv_pid" 2> /dev/null || { cat "$work/jalv.log"; echo "lv2_host: jalv died while playing"; exit 1; }
 
 rms="$(sox "$work/out.wav" -n stat 2>&1 | sed -n 's/^RMS *amplitude: *//p')"
 peak="$(sox "$work/out.wav" -n stat 2>&1 | sed -n 's/^Maximum amplitude: *//p')"
-echo "lv2_host: recorded 4 s from jalv: RMS $rms, peak $peak"
+echo "lv2_host: recorded 3 s from jalv: RMS $rms, peak $peak"
 awk -v rms="$rms" 'BEGIN { exit ! (rms > 0.005) }' || { cat "$work/jalv.log"; echo "lv2_host: the plugin stayed silent"; exit 1; }
 
 # jalv ends when its input closes, and must end cleanly
+exec 3>&-
 status=0
 timeout 20 tail --pid="$jalv_pid" -f /dev/null || { echo "lv2_host: jalv did not quit"; exit 1; }
 wait "$jalv_pid" || status=$?
