@@ -16,12 +16,14 @@ jobs="${ZIROD_JOBS:-$(nproc)}"
 
 # runs a test program under the display it needs (Xvfb when there is none)
 run_test() {
+    local start=$SECONDS
     echo "sanitize: running $*"
     if [ -z "${DISPLAY:-}" ]; then
         xvfb-run --auto-servernum --server-args="-screen 0 1920x1080x24" "$@"
     else
         "$@"
     fi
+    echo "sanitize: ${1##*/} took $((SECONDS - start)) s"
 }
 
 configure_and_build() {
@@ -36,8 +38,10 @@ configure_and_build() {
           -DZIROD_BUILD_BENCHMARKS=OFF \
           > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
 
+    local start=$SECONDS
     echo "sanitize: compiling $* with $jobs jobs"
     cmake --build "$build" --parallel "$jobs" --target "$@"
+    echo "sanitize: compiling took $((SECONDS - start)) s"
 }
 
 address() {
