@@ -38,6 +38,12 @@ list (APPEND ZIROD_PLUGIN_SOURCES
     editor/RiserDisplay.cpp
     editor/PluginEditor.cpp)
 
+# The framework's LV2 helper writes the bundle's Turtle after linking; this step, added
+# after it, mends what it gets wrong for choice parameters and an empty company e-mail.
+add_custom_command (TARGET YonsZirod_LV2 POST_BUILD
+    COMMAND sh -c "awk -f \"$1\" \"$2\" > \"$2.mended\" && mv \"$2.mended\" \"$2\"" sh
+            "${CMAKE_CURRENT_SOURCE_DIR}/cmake/Lv2Turtle.awk" "$<TARGET_FILE_DIR:YonsZirod_LV2>/dsp.ttl"
+    VERBATIM)
 
 target_sources (YonsZirod PRIVATE ${ZIROD_PLUGIN_SOURCES})
 zirod_warn_sources (${ZIROD_PLUGIN_SOURCES})

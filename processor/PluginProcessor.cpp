@@ -88,6 +88,20 @@ namespace
         return juce::Decibels::decibelsToGain (decibels);
     }
 
+    /** A parameter's plain value as the sound uses it. The framework passes a NaN from a
+        host (or a damaged state) through to the parameter, and one NaN would turn the
+        voices and the hall into NaN for good: the sound takes the default instead. */
+    float plainValue (const juce::AudioProcessorValueTreeState& apvts, const char* id)
+    {
+        const float value = apvts.getRawParameterValue (id)->load();
+
+        if (std::isfinite (value))
+            return value;
+
+        const auto* parameter = apvts.getParameter (id);
+        return parameter->convertFrom0to1 (parameter->getDefaultValue());
+    }
+
     //==============================================================================
     constexpr int kNumVoices = 8;
     constexpr float kVoiceLevel = 0.55f;   // headroom for eight voices into the output stage
@@ -360,7 +374,7 @@ void ZereRiserProcessor::prepareToPlay (double sampleRate, int)
     lastHall = -1.0f;
 
     outputGain.reset (sampleRate, 0.02);
-    outputGain.setCurrentAndTargetValue (linearGain (apvts.getRawParameterValue ("gain")->load()));
+    outputGain.setCurrentAndTargetValue (linearGain (plainValue (apvts, "gain")));
 
     keyboardState.reset();
     updateParameters();
@@ -368,7 +382,7 @@ void ZereRiserProcessor::prepareToPlay (double sampleRate, int)
 
 riser::Params ZereRiserProcessor::readParams() const
 {
-    const auto value = [this] (const char* id) { return apvts.getRawParameterValue (id)->load(); };
+    const auto value = [this] (const char* id) { return plainValue (apvts, id); };
     const auto index = [&value] (const char* id, int highest) { return juce::jlimit (0, highest, (int) value (id)); };
 
     riser::Params p;
@@ -395,7 +409,7 @@ riser::Params ZereRiserProcessor::readParams() const
 
 double ZereRiserProcessor::currentLengthSeconds() const
 {
-    const auto lengthIndex = juce::roundToInt (apvts.getRawParameterValue ("length")->load());
+    const auto lengthIndex = juce::roundToInt (plainValue (apvts, "length"));
 
     return riser::lengthInSeconds (lengthIndex,
                                    (double) currentBpm.load(),
@@ -416,7 +430,7 @@ void ZereRiserProcessor::updateParameters()
     sharedState.params.shape = audioCurve;
     sharedState.lengthSeconds = (float) currentLengthSeconds();
 
-    const float hall = apvts.getRawParameterValue ("hall")->load();
+    const float hall = plainValue (apvts, "hall");
 
     if (! zirod::approximatelyEqual (hall, lastHall))
     {
@@ -432,7 +446,7 @@ void ZereRiserProcessor::updateParameters()
         reverb.setParameters (reverbParams);
     }
 
-    const float target = linearGain (apvts.getRawParameterValue ("gain")->load());
+    const float target = linearGain (plainValue (apvts, "gain"));
 
     if (! zirod::approximatelyEqual (target, outputGain.getTargetValue()))
         outputGain.setTargetValue (target);
@@ -440,7 +454,7 @@ void ZereRiserProcessor::updateParameters()
 
 void ZereRiserProcessor::readHostPosition()
 {
-    float tempo = apvts.getRawParameterValue ("tempo")->load();
+    float tempo = plainValue (apvts, "tempo");
     bool fromHost = false;
     int numerator = 4, denominator = 4;
 

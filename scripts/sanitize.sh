@@ -1,51 +1,80 @@
 #!/usr/bin/env bash
-# Builds a Debug tree with AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-sanitize/ and runs the given test programs there (default: the processor's and
-# the editor's). Debug also switches on the framework's leak detector, which reports
-# any of its classes still alive when the program ends. Any report fails the run.
+# Builds the tests with sanitizers and runs them; any finding fails the run.
+#   scripts/sanitize.sh            both builds below
+#   scripts/sanitize.sh address    AddressSanitizer with UndefinedBehaviorSanitizer, in build-asan/:
+#                                  the engine's and the processor's tests, the allocation check and the soak
+#   scripts/sanitize.sh thread     ThreadSanitizer, in build-tsan/: the tests where threads meet
+#                                  (the curve hand-over, the allocation check and the soak)
+# Only the test programs are built: no plugin formats, no benchmarks.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${ZIROD_SANITIZE_DIR:-$root/build-sanitize}"
-
-if [ $# -gt 0 ]; then programs=("$@"); else programs=(processor_tests editor_tests); fi
+suppressions="$root/tests/sanitizers"
+jobs="${ZIROD_JOBS:-$(nproc)}"
 
 "$root/scripts/setup.sh"
 
-flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
-
-echo "sanitize: configuring $build"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DZIROD_BUILD_BENCHMARKS=OFF \
-      -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
-      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-      -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" > "$build.configure.log" 2>&1 \
-    || { cat "$build.configure.log"; exit 1; }
-
-echo "sanitize: compiling ${programs[*]}"
-cmake --build "$build" --parallel "$(nproc)" --target "${programs[@]}"
-
-run=()
-if [ -z "${DISPLAY:-}" ]; then
-    run=(xvfb-run --auto-servernum --server-args="-screen 0 1920x1080x24")
-fi
-
-# the framework's own findings that are not ours to fix (see the file)
-export UBSAN_OPTIONS="print_stacktrace=1:suppressions=$root/scripts/sanitize-framework.supp"
-export ASAN_OPTIONS="detect_leaks=1"
-
-status=0
-for program in "${programs[@]}"; do
-    log="$build/$program.log"
-    echo "sanitize: running $program (log in $log)"
-    "${run[@]}" "$build/tests/$program" > "$log" 2>&1 || { echo "sanitize: $program failed"; status=1; }
-
-    if grep -q -e "Leaked objects detected" -e "ERROR: AddressSanitizer" -e "ERROR: LeakSanitizer" \
-               -e "runtime error:" "$log"; then
-        echo "sanitize: $program reported problems:"
-        grep -e "Leaked objects" -e "ERROR:" -e "runtime error:" -A3 "$log" | head -40
-        status=1
+# runs a test program under the display it needs (Xvfb when there is none)
+run_test() {
+    local start=$SECONDS
+    echo "sanitize: running $*"
+    if [ -z "${DISPLAY:-}" ]; then
+        xvfb-run --auto-servernum --server-args="-screen 0 1920x1080x24" "$@"
+    else
+        "$@"
     fi
-    tail -n 3 "$log"
-done
+    echo "sanitize: ${1##*/} took $((SECONDS - start)) s"
+}
 
-exit $status
+configure_and_build() {
+    local build="$1" sanitizer="$2"; shift 2
+    echo "sanitize: configuring $build with $sanitizer"
+    # -O1: a quick build that still runs the soak in seconds; NDEBUG as in the shipped plugin
+    cmake -S "$root" -B "$build" \
+          -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+          -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
+          -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
+          -DZIROD_SANITIZER="$sanitizer" \
+          -DZIROD_BUILD_BENCHMARKS=OFF \
+          > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+
+    local start=$SECONDS
+    echo "sanitize: compiling $* with $jobs jobs"
+    cmake --build "$build" --parallel "$jobs" --target "$@"
+    echo "sanitize: compiling took $((SECONDS - start)) s"
+}
+
+address() {
+    local build="${ZIROD_ASAN_BUILD_DIR:-$root/build-asan}"
+    configure_and_build "$build" address,undefined engine_tests processor_tests audio_thread_allocation_tests soak_tests
+
+    # every finding ends the program with a non-zero status
+    export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:exitcode=66:detect_leaks=1:strict_string_checks=1:check_initialization_order=1:detect_stack_use_after_return=1"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=67"
+    export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
+
+    run_test "$build/tests/engine_tests" --gtest_brief=1
+    run_test "$build/tests/processor_tests" --gtest_brief=1
+    run_test "$build/tests/audio_thread_allocation_tests" --gtest_brief=1
+    run_test "$build/tests/soak_tests"
+}
+
+thread() {
+    local build="${ZIROD_TSAN_BUILD_DIR:-$root/build-tsan}"
+    configure_and_build "$build" thread processor_tests audio_thread_allocation_tests soak_tests
+
+    export TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp:print_suppressions=0"
+
+    run_test "$build/tests/processor_tests" --gtest_brief=1 --gtest_filter='CurveHandOver.*'
+    run_test "$build/tests/audio_thread_allocation_tests" --gtest_brief=1
+    run_test "$build/tests/soak_tests"
+}
+
+case "${1:-all}" in
+    address) address ;;
+    thread)  thread ;;
+    all)     address; thread ;;
+    *)       echo "usage: scripts/sanitize.sh [address|thread]" >&2; exit 2 ;;
+esac
+
+echo "sanitize: no findings"

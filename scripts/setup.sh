@@ -16,8 +16,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # headless GUI tests and looking at the result
   xvfb xauth xdotool x11-utils imagemagick
-  # LV2 validation
-  lilv-utils
+  # LV2 validation: the schemas come with lv2-dev, sord_validate with sordi; lv2info,
+  # and jalv on a dummy JACK server with its MIDI sequencer and recorder, load and play
+  # the plugin; sox measures the recording
+  lilv-utils sordi jalv jackd2 sox
   # the editor's typeface: Lato stands in for Avenir Next (regular, bold and italic)
   fonts-lato
 )

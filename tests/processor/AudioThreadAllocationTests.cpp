@@ -1,107 +1,33 @@
-// Counts every heap allocation made while processBlock runs. This file replaces the
-// global operator new and delete, and malloc, calloc and realloc (the framework's
-// HeapBlock uses those), so it is a test program of its own.
+// Counts every heap allocation made while processBlock runs. The counter replaces the
+// global allocation functions (or listens to a sanitizer's allocator), so this is a test
+// program of its own.
 
+#include "AllocationCounter.h"
 #include "ProcessorFixture.h"
 
-#include <cstdlib>
-#include <new>
-
-// glibc's own allocator, under the C library's names that this program replaces
-extern "C" void* __libc_malloc (std::size_t);
-extern "C" void* __libc_calloc (std::size_t, std::size_t);
-extern "C" void* __libc_realloc (void*, std::size_t);
+using zirod::test::startCountingAllocations;
+using zirod::test::stopCountingAllocations;
 
 namespace
 {
-    // only the thread that sets the flag is counted: the framework's own threads may allocate
-    thread_local bool counting = false;
-    thread_local long allocations = 0;
-
-    void* allocate (std::size_t size)
-    {
-        if (counting)
-            ++allocations;
-
-        if (void* p = __libc_malloc (size == 0 ? 1 : size))
-            return p;
-
-        throw std::bad_alloc();
-    }
-
-    void* allocateAligned (std::size_t size, std::align_val_t alignment)
-    {
-        if (counting)
-            ++allocations;
-
-        const auto a = (std::size_t) alignment;
-
-        if (void* p = std::aligned_alloc (a, (size + a - 1) / a * a))
-            return p;
-
-        throw std::bad_alloc();
-    }
-
     /** Runs one block with the allocation counter on; returns the count. */
     long allocationsIn (PreparedProcessor& f, int numSamples, juce::MidiBuffer& midi)
     {
         f.buffer.setSize (2, numSamples, false, false, true);
-        allocations = 0;
-        counting = true;
+        startCountingAllocations();
         f.processor.processBlock (f.buffer, midi);
-        counting = false;
-        return allocations;
+        return stopCountingAllocations();
     }
 }
 
-extern "C" void* malloc (std::size_t size)
-{
-    if (counting)
-        ++allocations;
-
-    return __libc_malloc (size);
-}
-
-extern "C" void* calloc (std::size_t count, std::size_t size)
-{
-    if (counting)
-        ++allocations;
-
-    return __libc_calloc (count, size);
-}
-
-extern "C" void* realloc (void* p, std::size_t size)
-{
-    if (counting)
-        ++allocations;
-
-    return __libc_realloc (p, size);
-}
-
-void* operator new (std::size_t size)                                        { return allocate (size); }
-void* operator new[] (std::size_t size)                                      { return allocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept        { try { return allocate (size); } catch (...) { return nullptr; } }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept      { try { return allocate (size); } catch (...) { return nullptr; } }
-void* operator new (std::size_t size, std::align_val_t a)                    { return allocateAligned (size, a); }
-void* operator new[] (std::size_t size, std::align_val_t a)                  { return allocateAligned (size, a); }
-void operator delete (void* p) noexcept                                      { std::free (p); }
-void operator delete[] (void* p) noexcept                                    { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept                         { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept                       { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept                    { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept                  { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept       { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept     { std::free (p); }
-
 TEST (AudioThread, TheCounterSeesAnAllocation)
 {
-    allocations = 0;
-    counting = true;
-    auto* p = new int (3);
+    startCountingAllocations();
+    int* volatile p = new int (3);   // volatile: the compiler may not leave the allocation out
     juce::HeapBlock<float> block (100);
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
-    counting = false;
+    const long allocations = stopCountingAllocations();
     delete p;
     EXPECT_GE (allocations, 3);
 }

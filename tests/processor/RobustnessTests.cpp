@@ -1,6 +1,7 @@
 #include "ProcessorFixture.h"
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 namespace
@@ -233,4 +234,40 @@ TEST (Robustness, RandomAutomationOfEveryParameterWithNotes)
     }
 
     EXPECT_GT (peak, 0.1f);
+}
+
+TEST (Robustness, ANonFiniteValueFromTheHostLeavesTheSoundFinite)
+{
+    // a host (or an LV2 patch message, or a damaged project) that sends NaN or infinity:
+    // the framework clamps infinities into the range but lets NaN through to the parameter
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+
+    const ZereRiserProcessor layout;
+
+    for (auto* param : layout.getParameters())
+    {
+        const auto id = dynamic_cast<juce::RangedAudioParameter*> (param)->paramID;
+
+        for (const float bad : { nan, inf, -inf })
+        {
+            SCOPED_TRACE (id + " set to " + juce::String (bad));
+
+            PreparedProcessor f (48000.0, 512);
+            f.processor.apvts.getParameter (id)->setValueNotifyingHost (bad);
+
+            auto midi = chord (48, 3);
+            float peak = 0.0f;
+
+            for (int block = 0; block < 40; ++block)
+            {
+                peak = std::max (peak, checkedPeak (f.run (512, midi)));
+                midi.clear();
+            }
+
+            EXPECT_LE (peak, 1.0f) << "a sample was not finite or beyond full scale";
+            EXPECT_GT (peak, 0.0f) << "the chord sounds";
+            EXPECT_TRUE (std::isfinite (f.processor.currentLengthSeconds()));
+        }
+    }
 }
