@@ -22,7 +22,7 @@
 #include "ProcessorFixture.h"
 #include "RiserDisplay.h"
 #include "TarnLookAndFeel.h"
-#include "editor/LenientXErrors.h"
+#include "editor/XErrors.h"
 #include "editor/Rendering.h"
 
 #include <algorithm>
@@ -469,7 +469,7 @@ namespace
 TEST (Soak, AHostSessionFromThreeThreads)
 {
     // the editor's windows open without a window manager, as a host's plugin window would
-    installLenientXErrorHandler();
+    ignoreXErrorsAsTheAppDoes();
 
     ZereRiserProcessor processor;
     processor.setPlayConfigDetails (0, 2, 48000.0, 512);
