@@ -26,7 +26,11 @@ if (ZIROD_SANITIZER)
         # (a parameter or a curve value turned into an index)
         list (APPEND ZIROD_SANITIZER_FLAGS
             -fsanitize=float-cast-overflow
-            -fno-sanitize-recover=all)
+            -fno-sanitize-recover=all
+            # the one finding inside the framework (tests/sanitizers/ubsan.supp) is
+            # suppressed by file, and suppressions apply only to recoverable checks;
+            # halt_on_error still stops the program on any other report of this kind
+            -fsanitize-recover=nonnull-attribute)
     endif()
 
     add_compile_options (${ZIROD_SANITIZER_FLAGS})
