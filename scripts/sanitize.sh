@@ -5,6 +5,9 @@
 #                                  the engine's and the processor's tests, the allocation check and the soak
 #   scripts/sanitize.sh thread     ThreadSanitizer, in build-tsan/: the tests where threads meet
 #                                  (the curve hand-over, the allocation check and the soak)
+#   scripts/sanitize.sh leaks      a Debug build in build-debug/, where the framework's leak detector
+#                                  counts its objects: the processor's, the editor's and the
+#                                  display's tests must leave none alive (not part of "all")
 # Only the test programs are built: no plugin formats, no benchmarks.
 set -euo pipefail
 
@@ -70,11 +73,35 @@ thread() {
     run_test "$build/tests/soak_tests"
 }
 
+leaks() {
+    local build="${ZIROD_DEBUG_BUILD_DIR:-$root/build-debug}"
+    echo "sanitize: configuring $build (Debug)"
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DZIROD_BUILD_BENCHMARKS=OFF \
+          > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+
+    local start=$SECONDS
+    cmake --build "$build" --parallel "$jobs" --target processor_tests editor_tests display_tests
+    echo "sanitize: compiling took $((SECONDS - start)) s"
+
+    # the leak detector reports at exit, after the tests have passed: read the log
+    local program log
+    for program in processor_tests editor_tests display_tests; do
+        log="$build/$program.log"
+        run_test "$build/tests/$program" --gtest_brief=1 > "$log" 2>&1 || { tail -n 30 "$log"; exit 1; }
+        if grep -q "Leaked objects detected" "$log"; then
+            grep -A3 "Leaked objects detected" "$log"
+            exit 1
+        fi
+        echo "sanitize: $program left no framework objects alive"
+    done
+}
+
 case "${1:-all}" in
     address) address ;;
     thread)  thread ;;
+    leaks)   leaks ;;
     all)     address; thread ;;
-    *)       echo "usage: scripts/sanitize.sh [address|thread]" >&2; exit 2 ;;
+    *)       echo "usage: scripts/sanitize.sh [address|thread|leaks]" >&2; exit 2 ;;
 esac
 
 echo "sanitize: no findings"
