@@ -506,15 +506,14 @@ void ZereRiserProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         reverb.processStereo (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
 
     // tanh always, also at 0 dB: the output never leaves +-1
+    auto* const* channels = buffer.getArrayOfWritePointers();
+
     for (int i = 0; i < numSamples; ++i)
     {
         const float g = outputGain.getNextValue();
 
         for (int ch = 0; ch < numChannels; ++ch)
-        {
-            auto* data = buffer.getWritePointer (ch);
-            data[i] = std::tanh (data[i] * g);
-        }
+            channels[ch][i] = std::tanh (channels[ch][i] * g);
     }
 
     publishNewestVoice();

@@ -24,12 +24,6 @@ namespace
         juce::Optional<PositionInfo> getPosition() const override { return info; }
         PositionInfo info;
     };
-
-    bool isNumber (const juce::String& text)
-    {
-        const auto t = text.trim();
-        return t.isNotEmpty() && t.containsOnly ("0123456789.-+eE") && t.containsAnyOf ("0123456789");
-    }
 }
 
 juce::String applySetting (ZereRiserProcessor& processor, const juce::String& id, const juce::String& valueText)
@@ -75,7 +69,7 @@ juce::String applySetting (ZereRiserProcessor& processor, const juce::String& id
     {
         const auto& range = param->getNormalisableRange();
 
-        if (! isNumber (valueText))
+        if (! isPlainNumber (valueText))
             return id + " takes a number, not '" + valueText + "'";
 
         plain = valueText.getFloatValue();

@@ -5,20 +5,20 @@ namespace zirod
 
 namespace
 {
-    bool isNumber (const juce::String& text)
-    {
-        const auto t = text.trim();
-        return t.isNotEmpty()
-            && t.containsOnly ("0123456789.-+eE")
-            && t.containsAnyOf ("0123456789");
-    }
-
     bool isWholeNumber (const juce::String& text)
     {
         const auto t = text.trim();
         return t.isNotEmpty() && (t.containsOnly ("0123456789")
                                   || (t.startsWithChar ('-') && t.length() > 1 && t.substring (1).containsOnly ("0123456789")));
     }
+}
+
+bool isPlainNumber (const juce::String& text)
+{
+    const auto t = text.trim();
+    return t.isNotEmpty()
+        && t.containsOnly ("0123456789.-+eE")
+        && t.containsAnyOf ("0123456789");
 }
 
 int parseNote (const juce::String& text)
@@ -156,21 +156,21 @@ ParsedOptions parseRenderArguments (const juce::StringArray& args)
         }
         else if (name == "--velocity")
         {
-            if (! isNumber (value) || value.getFloatValue() < 0.0f || value.getFloatValue() > 1.0f)
+            if (! isPlainNumber (value) || value.getFloatValue() < 0.0f || value.getFloatValue() > 1.0f)
                 return fail ("--velocity must be a number from 0 to 1, not '" + value + "'");
 
             o.velocity = value.getFloatValue();
         }
         else if (name == "--hold")
         {
-            if (! isNumber (value) || value.getDoubleValue() < 0.0)
+            if (! isPlainNumber (value) || value.getDoubleValue() < 0.0)
                 return fail ("--hold must be a number of seconds, not '" + value + "'");
 
             o.holdSeconds = value.getDoubleValue();
         }
         else if (name == "--tempo")
         {
-            if (! isNumber (value) || value.getDoubleValue() < 20.0 || value.getDoubleValue() > 400.0)
+            if (! isPlainNumber (value) || value.getDoubleValue() < 20.0 || value.getDoubleValue() > 400.0)
                 return fail ("--tempo must be 20 to 400 BPM, not '" + value + "'");
 
             o.tempo = value.getDoubleValue();
@@ -190,7 +190,7 @@ ParsedOptions parseRenderArguments (const juce::StringArray& args)
         }
         else if (name == "--rate")
         {
-            if (! isNumber (value) || value.getDoubleValue() < 22050.0 || value.getDoubleValue() > 192000.0)
+            if (! isPlainNumber (value) || value.getDoubleValue() < 22050.0 || value.getDoubleValue() > 192000.0)
                 return fail ("--rate must be 22050 to 192000 Hz, not '" + value + "'");
 
             o.sampleRate = value.getDoubleValue();
@@ -204,7 +204,7 @@ ParsedOptions parseRenderArguments (const juce::StringArray& args)
         }
         else if (name == "--max-seconds")
         {
-            if (! isNumber (value) || value.getDoubleValue() <= 0.0 || value.getDoubleValue() > 3600.0)
+            if (! isPlainNumber (value) || value.getDoubleValue() <= 0.0 || value.getDoubleValue() > 3600.0)
                 return fail ("--max-seconds must be more than 0 and at most 3600, not '" + value + "'");
 
             o.maxSeconds = value.getDoubleValue();

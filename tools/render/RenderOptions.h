@@ -45,4 +45,7 @@ int parseNote (const juce::String& text);
 
 juce::String renderUsage();
 
+/** Whether the text is a plain decimal number ("0.5", "-6", "1e3"), as the options take them. */
+bool isPlainNumber (const juce::String& text);
+
 } // namespace zirod
