@@ -12,5 +12,6 @@ echo "build: configuring $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release ${ZIROD_CMAKE_ARGS:-} > "$build.configure.log" 2>&1 \
     || { cat "$build.configure.log"; exit 1; }
 
-echo "build: compiling with $(nproc) jobs"
-cmake --build "$build" --parallel "$(nproc)" "$@"
+jobs="${ZIROD_JOBS:-$(nproc)}"
+echo "build: compiling with $jobs jobs"
+cmake --build "$build" --parallel "$jobs" "$@"

@@ -7,7 +7,7 @@ build="${ZIROD_BUILD_DIR:-$root/build}"
 
 "$root/scripts/build.sh"
 
-run_tests=(ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)")
+run_tests=(ctest --test-dir "$build" --output-on-failure --parallel "${ZIROD_JOBS:-$(nproc)}")
 
 if [ -z "${DISPLAY:-}" ]; then
     echo "test: no display, running under xvfb-run"
