@@ -23,6 +23,7 @@ juce_add_plugin (YonsZirod
 
 set (ZIROD_PLUGIN_SOURCES
     processor/PluginProcessor.cpp
+    processor/Parameters.cpp
     processor/CurveText.cpp
     processor/RiserSynthesiser.cpp
     processor/StateBlock.cpp

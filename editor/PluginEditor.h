@@ -102,8 +102,8 @@ private:
     void timerCallback() override;
 
     juce::Label& addCaption (juce::Label&, const juce::String& text);
-    void addKnob (Knob&, const char* parameterID, const juce::String& caption, const juce::String& tooltip);
-    void addCombo (juce::ComboBox&, std::unique_ptr<ComboAttachment>&, const char* parameterID,
+    void addKnob (Knob&, zirod::Param, const juce::String& caption, const juce::String& tooltip);
+    void addCombo (juce::ComboBox&, std::unique_ptr<ComboAttachment>&, zirod::Param,
                    const juce::String& tooltip);
     void updateTargetMode();
 

@@ -12,6 +12,8 @@
 
 namespace
 {
+    using zirod::Param;
+
     constexpr int kSteps = 400;               // the course is sampled at kSteps + 1 points
     constexpr float kMinimumSpan = 12.0f;     // at least an octave is shown
     constexpr float kRangeMargin = 2.0f;      // semitones above and below the course
@@ -134,7 +136,7 @@ RiserDisplay::Snapshot RiserDisplay::takeSnapshot() const
     s.numerator = processor.timeSigNumerator.load();
     s.denominator = processor.timeSigDenominator.load();
     s.lengthIndex = juce::jlimit (0, riser::kNumDivisions - 1,
-                                  juce::roundToInt (processor.apvts.getRawParameterValue ("length")->load()));
+                                  juce::roundToInt (processor.parameters().plain (Param::length)));
     return s;
 }
 
@@ -213,7 +215,7 @@ RiserDisplay::Plot RiserDisplay::plot() const noexcept
 //==============================================================================
 RiserDisplay::RiserDisplay (ZereRiserProcessor& p)
     : processor (p),
-      modeButtons (*p.apvts.getParameter ("curveMode"),
+      modeButtons (p.parameters().object (Param::curveMode),
                    { zirod::utf8 ("Verlauf aus dem Kurven-Regler (früh steil oder erst zum Schluss)"),
                      zirod::utf8 ("Selbst gezeichneter Verlauf: Doppelklick setzt einen Punkt, Ziehen verschiebt ihn, "
                                   "Ziehen an der Mitte eines Abschnitts biegt ihn, Doppelklick auf einen Punkt "
@@ -621,7 +623,7 @@ void RiserDisplay::paint (juce::Graphics& g)
 //==============================================================================
 bool RiserDisplay::drawnCurveOn() const
 {
-    return processor.apvts.getRawParameterValue ("curveMode")->load() > 0.5f;
+    return processor.parameters().plain (Param::curveMode) > 0.5f;
 }
 
 RiserDisplay::Hit RiserDisplay::findHit (juce::Point<float> position) const
@@ -757,7 +759,7 @@ void RiserDisplay::mouseDoubleClick (const juce::MouseEvent& e)
         // the first time, the drawn curve starts as the knob's course; later the
         // curve drawn before comes back
         if (isPlainLine (processor.getCurve()))
-            commit (curveTemplate (1, processor.apvts.getRawParameterValue ("curve")->load()));
+            commit (curveTemplate (1, processor.parameters().plain (Param::curve)));
         else
             switchToDrawnCurve();
 
@@ -827,7 +829,7 @@ void RiserDisplay::mouseDoubleClick (const juce::MouseEvent& e)
 //==============================================================================
 void RiserDisplay::switchToDrawnCurve()
 {
-    auto* mode = processor.apvts.getParameter ("curveMode");
+    auto* mode = &processor.parameters().object (Param::curveMode);
     mode->beginChangeGesture();
     mode->setValueNotifyingHost (1.0f);
     mode->endChangeGesture();
@@ -838,7 +840,7 @@ void RiserDisplay::commit (const riser::CurveShape& shape)
     processor.setCurve (shape);
 
     // drawing means wanting to hear the drawing
-    if (processor.apvts.getParameter ("curveMode")->getValue() <= 0.5f)
+    if (processor.parameters().object (Param::curveMode).getValue() <= 0.5f)
         switchToDrawnCurve();
 
     repaint();
@@ -908,7 +910,7 @@ void RiserDisplay::presetChosen (int result)
     if (result == kBackToKnobItem)
     {
         // the drawn curve stays stored for the way back
-        auto* mode = processor.apvts.getParameter ("curveMode");
+        auto* mode = &processor.parameters().object (Param::curveMode);
 
         if (mode->getValue() > 0.5f)
         {
@@ -921,5 +923,5 @@ void RiserDisplay::presetChosen (int result)
     }
 
     if (result >= 1 && result <= kNumTemplates)
-        commit (curveTemplate (presets[result - 1], processor.apvts.getRawParameterValue ("curve")->load()));
+        commit (curveTemplate (presets[result - 1], processor.parameters().plain (Param::curve)));
 }

@@ -4,6 +4,7 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include "CurveShape.h"
+#include "Parameters.h"
 #include "Params.h"
 #include "RiserSynthesiser.h"
 
@@ -81,6 +82,9 @@ public:
         audio thread runs. */
     void setVoiceSeeds (uint32_t firstSeed);
 
+    /** The parameters' raw values and objects by name, looked up once. */
+    const zirod::ParameterHandles& parameters() const noexcept   { return handles; }
+
     //==============================================================================
     juce::AudioProcessorValueTreeState apvts;
     juce::MidiKeyboardState keyboardState;
@@ -98,6 +102,8 @@ public:
     std::atomic<int32_t> curveVersion { 0 };        // counts setCurve calls; the display re-reads on change
 
 private:
+    zirod::ParameterHandles handles;   // after apvts, whose parameters it points at
+
     friend struct ProcessorTestAccess;   // lets tests hold the curve lock, reach the voices and fix their seeds
 
     void readHostPosition();

@@ -66,6 +66,11 @@ TEST (ParameterLayout, TwentyTwoParametersInHostOrderWithNamesRangesAndDefaults)
         EXPECT_TRUE (ranged->isAutomatable());
         EXPECT_TRUE (ranged->getLabel().isEmpty());
 
+        // the code's name for the parameter reaches this very parameter
+        const auto param = (zirod::Param) i;
+        EXPECT_STREQ (zirod::idOf (param), row.id);
+        EXPECT_EQ (&p.parameters().object (param), ranged);
+
         const auto& range = ranged->getNormalisableRange();
         EXPECT_FLOAT_EQ (range.start, row.start);
         EXPECT_FLOAT_EQ (range.end, row.end);

@@ -346,7 +346,7 @@ int runRenderCommand (const juce::StringArray& args, std::ostream& out, std::ost
     if (options.curveText.has_value())
     {
         processor.setCurve (curveFromText (*options.curveText));
-        applySetting (processor, "curveMode", "Gezeichnet");
+        applySetting (processor, zirod::idOf (zirod::Param::curveMode), "Gezeichnet");
     }
 
     for (const auto& [id, value] : options.settings)
@@ -363,7 +363,7 @@ int runRenderCommand (const juce::StringArray& args, std::ostream& out, std::ost
     else
     {
         const double tempo = options.tempo.value_or (120.0);
-        const auto lengthIndex = juce::roundToInt (processor.apvts.getRawParameterValue ("length")->load());
+        const auto lengthIndex = juce::roundToInt (processor.parameters().plain (zirod::Param::length));
         const double seconds = riser::lengthInSeconds (lengthIndex, tempo, options.numerator, options.denominator);
         performance = singleNote (options, seconds);
     }
