@@ -258,7 +258,7 @@ bool RiserDisplay::refresh()
     {
         // between risers the last start note stays and the target follows the knobs
         targetNote = (float) riser::endNoteFor (juce::roundToInt (startNote), params);
-        upAndBack = params.direction == 2;
+        upAndBack = params.direction == riser::Direction::upAndBack;
         returning = false;
     }
 
@@ -444,7 +444,7 @@ void RiserDisplay::paint (juce::Graphics& g)
         g.setColour (colours::amber);
         g.setFont (tarn::font (11.0f, 1));
         // in hold mode the way back begins when the key is let go
-        g.drawText (params.play == 0 ? "Loslassen" : "Wende",
+        g.drawText (params.play == riser::PlayMode::hold ? "Loslassen" : "Wende",
                     juce::Rectangle<float> (x - 60.0f, B + 5.0f, 120.0f, 14.0f),
                     juce::Justification::centred, true);
     }

@@ -182,9 +182,9 @@ void Voice::mixSample (float period, float p0, float hissLevel, float& preLeft, 
 
     switch (params.filter)
     {
-        case 0:  fl = outL.low;  fr = outR.low;  break;
-        case 1:  fl = 1.8f * filterL.k * outL.band;  fr = 1.8f * filterR.k * outR.band;  break;
-        case 2:  fl = outL.high; fr = outR.high; break;
+        case FilterType::lowPass:   fl = outL.low;  fr = outR.low;  break;
+        case FilterType::bandPass:  fl = 1.8f * filterL.k * outL.band;  fr = 1.8f * filterR.k * outR.band;  break;
+        case FilterType::highPass:  fl = outL.high; fr = outR.high; break;
         default: break;
     }
 

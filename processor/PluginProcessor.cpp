@@ -229,10 +229,10 @@ riser::Params ZereRiserProcessor::readParams() const
 
     riser::Params p;
     p.noise = index (Param::noise, 6);
-    p.filter = index (Param::filter, 2);
-    p.play = value (Param::play) > 0.5f ? 1 : 0;
+    p.filter = (riser::FilterType) index (Param::filter, 2);
+    p.play = value (Param::play) > 0.5f ? riser::PlayMode::oneShot : riser::PlayMode::hold;
     p.targetMode = value (Param::targetMode) > 0.5f;
-    p.direction = index (Param::direction, 2);
+    p.direction = (riser::Direction) index (Param::direction, 2);
     p.octaves = juce::roundToInt (value (Param::octaves)) + 1;
     p.target = juce::roundToInt (value (Param::target)) + zirod::kLowestTarget;
     p.tone = value (Param::tone);

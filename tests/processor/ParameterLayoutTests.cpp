@@ -170,8 +170,8 @@ TEST (ParameterLayout, ReadParamsDerivesTheSnapshot)
 
     const auto params = p.readParams();
     EXPECT_EQ (params.noise, 6);
-    EXPECT_EQ (params.play, 0);
-    EXPECT_EQ (params.direction, 2);
+    EXPECT_EQ (params.play, riser::PlayMode::hold);
+    EXPECT_EQ (params.direction, riser::Direction::upAndBack);
     EXPECT_EQ (params.octaves, 6);
     EXPECT_EQ (params.target, 24);
     EXPECT_TRUE (params.targetMode);
