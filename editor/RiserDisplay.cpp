@@ -1,5 +1,6 @@
 #include "RiserDisplay.h"
 
+#include "CurveEdits.h"
 #include "Divisions.h"
 #include "JuceCompat.h"
 #include "PluginProcessor.h"
@@ -21,13 +22,8 @@ namespace
     constexpr float kHandleReach = 8.0f;
     constexpr float kFlatSegment = 0.01f;     // a segment rising less has no bend handle
     constexpr float kMinimumCourse = 0.5f;    // start and target closer than this: nothing to edit
-    constexpr float kPointGap = 0.001f;       // an inner point stays this far from its neighbours
-    constexpr float kInsertMargin = 0.0005f;  // a new point never lands on the first or last
     constexpr double kDenseTremolo = 90.0;    // from this many cycles on the ribbon shows the swell alone
     constexpr double kMaxGridLines = 64.0;
-
-    // the bend reached at 2 % of the rise: the handle cannot be pulled further towards the start
-    constexpr float kSteepestBend = 0.832227051f;
 
     // the templates the menu's items 1 to 8 apply, in menu order
     constexpr int presets[RiserDisplay::kNumTemplates] = { 0, 1, 2, 3, 4, 5, 6, 7 };
@@ -86,24 +82,10 @@ namespace
                                        (double) std::numeric_limits<int32_t>::max(), value);
     }
 
-    /** The power a segment raises its phase to, as the engine evaluates it. */
-    float bendExponent (float bend)
-    {
-        return bend < -1.0f ? 0.125f : std::exp2 (3.0f * std::min (bend, 1.0f));
-    }
-
     /** How fast the swirl tremolo runs at a fold of the course: it speeds up as the riser climbs. */
     double swirlRate (float fold)
     {
         return 1.5 * std::exp2 (4.5 * (double) fold);
-    }
-
-    bool isPlainLine (const riser::CurveShape& c)
-    {
-        return c.numPoints == 2
-            && c.x[0] == 0.0f && c.x[1] == 1.0f
-            && c.y[0] == 0.0f && c.y[1] == 1.0f
-            && c.bend[0] == 0.0f && c.bend[1] == 0.0f;
     }
 
 }
@@ -165,9 +147,7 @@ juce::Point<float> RiserDisplay::Plot::pointPosition (const riser::CurveShape& c
 
 juce::Point<float> RiserDisplay::Plot::handlePosition (const riser::CurveShape& c, int i) const noexcept
 {
-    // at the middle of its phase a segment has come 2^-e of its rise
-    const auto middle = std::exp2 (-bendExponent (c.bend[i]));
-    return curvePosition ((c.x[i] + c.x[i + 1]) * 0.5f, c.y[i] + (c.y[i + 1] - c.y[i]) * middle);
+    return curvePosition ((c.x[i] + c.x[i + 1]) * 0.5f, riser::segmentMiddleSweep (c, i));
 }
 
 float RiserDisplay::Plot::curveProgressAt (float px) const noexcept
@@ -716,26 +696,15 @@ void RiserDisplay::mouseDrag (const juce::MouseEvent& e)
             v = juce::jlimit (0.0f, 1.0f, std::round (v * span) / span);
         }
 
-        // the first and last point keep their time and move in pitch only
-        if (i > 0 && i < editCurve.numPoints - 1)
-        {
-            const auto earliest = editCurve.x[i - 1] + kPointGap;
-            editCurve.x[i] = u < earliest ? earliest : std::min (u, editCurve.x[i + 1] - kPointGap);
-        }
-
-        editCurve.y[i] = v;
+        editCurve = riser::withPointMoved (editCurve, i, u, v);
     }
     else
     {
         if (i + 1 >= editCurve.numPoints)
             return;
 
-        // the handle follows the mouse height: find the bend whose segment has come this
-        // fraction r of its rise at its middle, 0.5^(2^(3b)) = r
-        const auto r = (v - editCurve.y[i]) / (editCurve.y[i + 1] - editCurve.y[i]);
-        const auto b = r < 0.02f ? kSteepestBend
-                                 : std::log2 (std::log (std::min (r, 0.98f)) / -std::log (2.0f)) / 3.0f;
-        editCurve.bend[i] = juce::jlimit (-1.0f, 1.0f, b);
+        // the handle follows the mouse height
+        editCurve = riser::withSegmentBentThrough (editCurve, i, v);
     }
 
     commit (editCurve);
@@ -758,7 +727,7 @@ void RiserDisplay::mouseDoubleClick (const juce::MouseEvent& e)
     {
         // the first time, the drawn curve starts as the knob's course; later the
         // curve drawn before comes back
-        if (isPlainLine (processor.getCurve()))
+        if (riser::isPlainLine (processor.getCurve()))
             commit (curveTemplate (1, processor.parameters().plain (Param::curve)));
         else
             switchToDrawnCurve();
@@ -771,55 +740,20 @@ void RiserDisplay::mouseDoubleClick (const juce::MouseEvent& e)
 
     if (hit.kind == segment)
     {
-        c.bend[hit.index] = 0.0f;
+        c = riser::withSegmentStraightened (c, hit.index);
     }
     else if (hit.kind == point)
     {
-        // the merged segment keeps the bend of the one before the deleted point
-        if (hit.index > 0 && hit.index < c.numPoints - 1)
-        {
-            for (int j = hit.index; j < c.numPoints - 1; ++j)
-            {
-                c.x[j] = c.x[j + 1];
-                c.y[j] = c.y[j + 1];
-                c.bend[j] = c.bend[j + 1];
-            }
-
-            --c.numPoints;
-        }
+        // the first and the last point stay: the curve is committed unchanged
+        c = riser::withPointRemoved (c, hit.index);
     }
     else
     {
+        // a full curve takes no further point, and the click changes nothing at all
         if (c.numPoints >= riser::CurveShape::kMaxPoints || geometry.width <= 0.0f || geometry.height <= 0.0f)
             return;
 
-        const auto u = juce::jlimit (kInsertMargin, 1.0f - kInsertMargin,
-                                     juce::jlimit (0.0f, 1.0f, geometry.curveProgressAt (e.position.x)));
-        const auto v = juce::jlimit (0.0f, 1.0f, geometry.sweepAt (e.position.y));
-
-        auto k = c.numPoints - 1;
-
-        for (int j = 1; j <= c.numPoints - 2; ++j)
-        {
-            if (u <= c.x[j])
-            {
-                k = j;
-                break;
-            }
-        }
-
-        for (int j = c.numPoints; j > k; --j)
-        {
-            c.x[j] = c.x[j - 1];
-            c.y[j] = c.y[j - 1];
-            c.bend[j] = c.bend[j - 1];
-        }
-
-        // both halves keep the bend of the segment the new point splits
-        c.x[k] = u;
-        c.y[k] = v;
-        c.bend[k] = c.bend[k - 1];
-        ++c.numPoints;
+        c = riser::withPointInserted (c, geometry.curveProgressAt (e.position.x), geometry.sweepAt (e.position.y));
     }
 
     commit (c);

@@ -51,6 +51,10 @@ struct CurveShape
     }
 };
 
+/** The power a segment of the given bend raises its phase to: 1/8 at bend -1, 1 at 0,
+    8 at +1. The evaluation, the voices and the curve's drawing all take it from here. */
+float segmentExponent (float bend) noexcept;
+
 /** The knob curve: progress raised to 2^(2 * curve), so -1 rises early and +1 late. */
 float knobCurveValue (float progress, float curve) noexcept;
 
