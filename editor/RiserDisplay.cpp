@@ -4,6 +4,7 @@
 #include "Divisions.h"
 #include "JuceCompat.h"
 #include "PluginProcessor.h"
+#include "SwellAndSwirl.h"
 #include "TarnFont.h"
 #include "Utf8.h"
 
@@ -80,12 +81,6 @@ namespace
 
         return (int32_t) juce::jlimit ((double) std::numeric_limits<int32_t>::min(),
                                        (double) std::numeric_limits<int32_t>::max(), value);
-    }
-
-    /** How fast the swirl tremolo runs at a fold of the course: it speeds up as the riser climbs. */
-    double swirlRate (float fold)
-    {
-        return 1.5 * std::exp2 (4.5 * (double) fold);
     }
 
 }
@@ -446,7 +441,7 @@ void RiserDisplay::paint (juce::Graphics& g)
             course.points[(size_t) j] = { geometry.xOfProgress (u), geometry.yOfNote (s + f * (t - s)) };
 
             if (j < kSteps)
-                cycles += swirlRate (w) * dt;
+                cycles += riser::swirlRate ((double) w) * dt;
         }
 
         const bool ripple = cycles < kDenseTremolo;
@@ -455,13 +450,13 @@ void RiserDisplay::paint (juce::Graphics& g)
         for (int j = 0; j <= kSteps; ++j)
         {
             const auto w = folds[(size_t) j];
-            auto amp = (double) std::pow (w, 1.6f) * (double) params.swell + (1.0 - (double) params.swell);
+            auto amp = riser::swellGain (w, (double) params.swell);
 
             if (ripple)
-                amp *= 1.0 - (double) params.swirl * 0.5 * (1.0 - std::cos (juce::MathConstants<double>::twoPi * phase));
+                amp *= riser::tremoloGain ((double) params.swirl, phase);
 
             course.widths[(size_t) j] = (float) (18.0 * amp + 2.0);
-            phase += swirlRate (w) * dt;
+            phase += riser::swirlRate ((double) w) * dt;
         }
     }
 
