@@ -35,7 +35,7 @@ namespace
 
         processor.processBlock (buffer, midi);
 
-        if (voices > 0 && processor.sweepPosition.load() < 0.0f)
+        if (voices > 0 && ! zirod::PublishedSweep::decode (processor.sweepPosition.load()).isSounding())
             state.SkipWithError ("the voices are not sounding");
 
         int64_t blocks = 0;

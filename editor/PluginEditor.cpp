@@ -291,11 +291,9 @@ void ZereRiserEditor::timerCallback()
     tempoSlider.setAlpha (host ? kUnusedAlpha : 1.0f);
     tempoLabel.setText (host ? "DAW gibt den Takt vor" : "ohne DAW", juce::dontSendNotification);
 
-    // a releasing riser reports 2 or more: only a climbing or holding one glows
-    auto progress = display.progress;
-
-    if (! (progress >= 0.0f && progress < 2.0f))
-        progress = -1.0f;
+    // only a climbing or holding riser glows, not a releasing one
+    const auto sweep = zirod::PublishedSweep::decode (display.progress);
+    const auto progress = sweep.stage == zirod::PublishedSweep::Stage::sweeping ? sweep.progress : -1.0f;
 
     if (! zirod::approximatelyEqual (progress, content.shownProgress))
     {

@@ -222,7 +222,7 @@ bool RiserDisplay::refresh()
     const auto p = processor.sweepPosition.load();
     const auto params = processor.readParams();
 
-    if (p >= 0.0f)
+    if (zirod::PublishedSweep::decode (p).isSounding())
     {
         startNote = processor.sweepStartNote.load();
         targetNote = processor.sweepEndNote.load();
@@ -255,7 +255,7 @@ bool RiserDisplay::refresh()
     const auto changeKey = (int32_t) key;
 
     // a sounding riser moves every tick; otherwise only a change is worth a paint
-    if (p >= 0.0f || ! zirod::approximatelyEqual (p, lastProgress) || changeKey != lastChangeKey)
+    if (zirod::PublishedSweep::decode (p).isSounding() || ! zirod::approximatelyEqual (p, lastProgress) || changeKey != lastChangeKey)
     {
         lastChangeKey = changeKey;
         lastProgress = p;
@@ -545,10 +545,10 @@ void RiserDisplay::paint (juce::Graphics& g)
     }
 
     // 10. the playhead: a glow that grows as the riser climbs, dimmed in the release
-    if (progress >= 0.0f)
+    if (const auto sweep = zirod::PublishedSweep::decode (progress); sweep.isSounding())
     {
-        const bool released = progress >= 2.0f;
-        const auto S = juce::jlimit (0.0f, 1.0f, released ? progress - 2.0f : progress);
+        const bool released = sweep.stage == zirod::PublishedSweep::Stage::releasing;
+        const auto S = juce::jlimit (0.0f, 1.0f, sweep.progress);
         float place = S;
 
         if (upAndBack)

@@ -12,6 +12,7 @@
 #include <cmath>
 
 using zirod::Param;
+using Sweep = zirod::PublishedSweep;
 
 namespace
 {
@@ -377,7 +378,7 @@ void ZereRiserProcessor::publishNewestVoice()
 
     if (newest == nullptr)
     {
-        sweepPosition.store (-1.0f);
+        sweepPosition.store (Sweep::encode (Sweep::Stage::silent, 0.0f));
         return;
     }
 
@@ -387,9 +388,9 @@ void ZereRiserProcessor::publishNewestVoice()
     sweepUpAndBack.store (v.upAndBack);
     sweepReturning.store (v.returning);
 
-    // in the release the editor sees the progress lifted by 2
-    sweepPosition.store (v.envState == riser::Voice::Release ? std::max (0.0f, v.progress) + 2.0f
-                                                             : v.progress);
+    sweepPosition.store (Sweep::encode (v.envState == riser::Voice::Release ? Sweep::Stage::releasing
+                                                                            : Sweep::Stage::sweeping,
+                                        v.progress));
 }
 
 void ZereRiserProcessor::setVoiceSeeds (uint32_t firstSeed)

@@ -6,6 +6,7 @@
 #include "CurveShape.h"
 #include "Parameters.h"
 #include "Params.h"
+#include "PublishedSweep.h"
 #include "RiserSynthesiser.h"
 
 #include <atomic>
@@ -90,7 +91,7 @@ public:
     juce::MidiKeyboardState keyboardState;
 
     // published for the editor by the audio thread
-    std::atomic<float> sweepPosition { -1.0f };   // progress of the newest voice; +2 in release; -1 when silent
+    std::atomic<float> sweepPosition { -1.0f };   // the newest voice's stage and progress: zirod::PublishedSweep
     std::atomic<float> sweepStartNote { 48.0f };
     std::atomic<float> sweepEndNote { 72.0f };
     std::atomic<float> currentBpm { 120.0f };

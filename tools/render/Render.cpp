@@ -230,7 +230,7 @@ RenderResult renderPerformance (ZereRiserProcessor& processor,
         position += numSamples;
 
         const bool eventsDone = position >= lastEventSample && nextEvent >= performance.events.getNumEvents();
-        const bool voicesDone = processor.sweepPosition.load() < 0.0f;
+        const bool voicesDone = ! zirod::PublishedSweep::decode (processor.sweepPosition.load()).isSounding();
         silentSamples = (eventsDone && voicesDone && blockPeak < kSilence) ? silentSamples + numSamples : 0;
 
         if (progress)
