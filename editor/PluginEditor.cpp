@@ -1,6 +1,7 @@
 #include "PluginEditor.h"
 
 #include "JuceCompat.h"
+#include "Palette.h"
 #include "TarnFont.h"
 #include "Utf8.h"
 
@@ -8,6 +9,8 @@
 
 namespace
 {
+    namespace palette = tarn::palette;
+
     // a control that is not in use stays visible but steps back
     constexpr float kUnusedAlpha = 0.35f;
     constexpr int kTimerHz = 30;
@@ -173,7 +176,7 @@ ZereRiserEditor::ZereRiserEditor (ZereRiserProcessor& p)
 
     // a muted status line beside the bar; never squeezed
     tempoLabel.setFont (tarn::font (11.0f, 0));
-    tempoLabel.setColour (juce::Label::textColourId, juce::Colour (0xffa9bbd6));
+    tempoLabel.setColour (juce::Label::textColourId, palette::muted);
     tempoLabel.setJustificationType (juce::Justification::centredLeft);
     tempoLabel.setMinimumHorizontalScale (1.0f);
     content.addAndMakeVisible (tempoLabel);
@@ -186,13 +189,13 @@ ZereRiserEditor::ZereRiserEditor (ZereRiserProcessor& p)
     keyboard.setOctaveForMiddleC (kMiddleCOctave);
     keyboard.setScrollButtonsVisible (false);
     keyboard.setKeyPressBaseOctave (kKeyPressBaseOctave);
-    keyboard.setColour (juce::MidiKeyboardComponent::whiteNoteColourId, juce::Colour (0xfff4f8ff));
-    keyboard.setColour (juce::MidiKeyboardComponent::blackNoteColourId, juce::Colour (0xff030a18));
-    keyboard.setColour (juce::MidiKeyboardComponent::keySeparatorLineColourId, juce::Colour (0x8c2f5f9e));
-    keyboard.setColour (juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId, juce::Colour (0x592aa7ff));
-    keyboard.setColour (juce::MidiKeyboardComponent::keyDownOverlayColourId, juce::Colour (0xff8fe0ff));
-    keyboard.setColour (juce::MidiKeyboardComponent::textLabelColourId, juce::Colour (0xff12386e));
-    keyboard.setColour (juce::MidiKeyboardComponent::shadowColourId, juce::Colour (0x59000000));
+    keyboard.setColour (juce::MidiKeyboardComponent::whiteNoteColourId, palette::whiteKey);
+    keyboard.setColour (juce::MidiKeyboardComponent::blackNoteColourId, palette::blackKey);
+    keyboard.setColour (juce::MidiKeyboardComponent::keySeparatorLineColourId, palette::faded (palette::outline, 0x8c));
+    keyboard.setColour (juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId, palette::faded (palette::accent, 0x59));
+    keyboard.setColour (juce::MidiKeyboardComponent::keyDownOverlayColourId, palette::glow);
+    keyboard.setColour (juce::MidiKeyboardComponent::textLabelColourId, palette::midnight);
+    keyboard.setColour (juce::MidiKeyboardComponent::shadowColourId, palette::faded (palette::black, 0x59));
     content.addAndMakeVisible (keyboard);
 
     content.sendLookAndFeelChange();

@@ -3,6 +3,7 @@
 #include "CurveEdits.h"
 #include "Divisions.h"
 #include "JuceCompat.h"
+#include "Palette.h"
 #include "PluginProcessor.h"
 #include "SwellAndSwirl.h"
 #include "TarnFont.h"
@@ -15,6 +16,7 @@
 namespace
 {
     using zirod::Param;
+    namespace palette = tarn::palette;
 
     constexpr int kSteps = 400;               // the course is sampled at kSteps + 1 points
     constexpr float kMinimumSpan = 12.0f;     // at least an octave is shown
@@ -31,23 +33,21 @@ namespace
 
     namespace colours
     {
-        const juce::Colour panel { 0x9e061430 };
-        const juce::Colour outline { 0xff1d3b66 };
-        const juce::Colour noteLine { 0xe61d3b66 };
-        const juce::Colour noteLabel { 0xffa9bbd6 };
-        const juce::Colour beatLine { 0x0dffffff };
-        const juce::Colour barLine { 0x1fffffff };
-        const juce::Colour turnLine { 0x80ffcf3f };
-        const juce::Colour amber { 0xffffcf3f };
-        const juce::Colour ribbonDim { 0x402aa7ff };
-        const juce::Colour ribbonBright { 0xd98fe0ff };
-        const juce::Colour centreLine { 0xd9ffffff };
-        const juce::Colour handleLit { 0xf2ffcf3f };
-        const juce::Colour handle { 0x8cffcf3f };
-        const juce::Colour pointFill { 0xff061430 };
-        const juce::Colour white { 0xffffffff };
-        const juce::Colour lengthText { 0xffcfe3ff };
-        const juce::Colour hint { 0xd9a9bbd6 };
+        const juce::Colour panel = palette::faded (palette::navy, 0x9e);
+        const juce::Colour outline = palette::track;
+        const juce::Colour noteLine = palette::faded (palette::track, 0xe6);
+        const juce::Colour noteLabel = palette::muted;
+        const juce::Colour beatLine = palette::faded (palette::white, 0x0d);
+        const juce::Colour barLine = palette::faded (palette::white, 0x1f);
+        const juce::Colour turnLine = palette::faded (palette::amber, 0x80);
+        const juce::Colour ribbonDim = palette::faded (palette::accent, 0x40);
+        const juce::Colour ribbonBright = palette::faded (palette::glow, 0xd9);
+        const juce::Colour centreLine = palette::faded (palette::white, 0xd9);
+        const juce::Colour handleLit = palette::faded (palette::amber, 0xf2);
+        const juce::Colour handle = palette::faded (palette::amber, 0x8c);
+        const juce::Colour pointFill = palette::navy;
+        const juce::Colour lengthText = palette::paleBlue;
+        const juce::Colour hint = palette::faded (palette::muted, 0xd9);
     }
 
     juce::String decimalComma (const juce::String& number)
@@ -416,7 +416,7 @@ void RiserDisplay::paint (juce::Graphics& g)
         for (auto y = kPlotTop; y < B; y += 8.0f)
             g.fillRect (x, y, 1.0f, 4.0f);
 
-        g.setColour (colours::amber);
+        g.setColour (palette::amber);
         g.setFont (tarn::font (11.0f, 1));
         // in hold mode the way back begins when the key is let go
         g.drawText (params.play == riser::PlayMode::hold ? "Loslassen" : "Wende",
@@ -504,7 +504,7 @@ void RiserDisplay::paint (juce::Graphics& g)
             g.fillEllipse (centre.x - 3.5f, centre.y - 3.5f, 7.0f, 7.0f);
         };
 
-        g.setColour (colours::amber);
+        g.setColour (palette::amber);
         dot (course.points[0]);
         dot (course.points[upAndBack ? kSteps / 2 : kSteps]);
         dot (course.points[kSteps]);
@@ -537,9 +537,9 @@ void RiserDisplay::paint (juce::Graphics& g)
 
             g.setColour (colours::pointFill);
             g.fillEllipse (circle);
-            g.setColour (colours::amber);
+            g.setColour (palette::amber);
             fillRing (g, centre, d, 2.0f);
-            g.setColour (colours::white);
+            g.setColour (palette::white);
             g.fillEllipse (juce::Rectangle<float> (0.4f * d, 0.4f * d).withCentre (centre));
         }
     }
@@ -559,20 +559,20 @@ void RiserDisplay::paint (juce::Graphics& g)
         const auto fade = released ? 0.5f : 1.0f;
         const auto r = 10.0f * S + 12.0f;
 
-        juce::ColourGradient glow (released ? juce::Colour (0x80ffffff) : colours::white, q,
-                                   juce::Colour (0x008fe0ff), { q.x + 2.2f * r, q.y }, true);
-        glow.addColour (0.3, juce::Colour (0xff8fe0ff).withAlpha (0.8f * fade));
+        juce::ColourGradient glow (released ? palette::faded (palette::white, 0x80) : palette::white, q,
+                                   palette::faded (palette::glow, 0x00), { q.x + 2.2f * r, q.y }, true);
+        glow.addColour (0.3, palette::glow.withAlpha (0.8f * fade));
         g.setGradientFill (glow);
         g.fillEllipse (juce::Rectangle<float> (4.4f * r, 4.4f * r).withCentre (q));
 
-        g.setColour (released ? juce::Colour (0x80ffffff) : colours::white);
+        g.setColour (released ? palette::faded (palette::white, 0x80) : palette::white);
         g.fillEllipse (juce::Rectangle<float> (0.7f * r, 0.7f * r).withCentre (q));
     }
 
     const auto halfWidth = (float) getWidth() * 0.5f;
 
     // 11. the notes and the interval
-    g.setColour (colours::white);
+    g.setColour (palette::white);
     g.setFont (tarn::font (15.0f, 1));
     g.drawText (titleText (snap), juce::Rectangle<float> (16.0f, 8.0f, halfWidth - 116.0f, 20.0f),
                 juce::Justification::centredLeft, true);
