@@ -1,4 +1,4 @@
-#include "PluginEditor.h"
+#include "EditorContent.h"
 
 #include "BinaryData.h"
 #include "JuceCompat.h"
@@ -57,21 +57,21 @@ namespace
 }
 
 //==============================================================================
-ZereRiserEditor::Content::Content()
-    : Content (embedded (BinaryData::tarnbadge_svg, BinaryData::tarnbadge_svgSize),
+EditorContent::EditorContent()
+    : EditorContent (embedded (BinaryData::tarnbadge_svg, BinaryData::tarnbadge_svgSize),
                embedded (BinaryData::fighter_svg, BinaryData::fighter_svgSize))
 {
 }
 
-ZereRiserEditor::Content::Content (const juce::String& badgeSvg, const juce::String& fighterSvg)
+EditorContent::EditorContent (const juce::String& badgeSvg, const juce::String& fighterSvg)
     : badge (parse (badgeSvg)),
       fighter (parse (fighterSvg))
 {
 }
 
-ZereRiserEditor::Content::~Content() = default;
+EditorContent::~EditorContent() = default;
 
-ZereRiserEditor::Content::NameLayout ZereRiserEditor::Content::layOutProductName (float textWidth)
+EditorContent::NameLayout EditorContent::layOutProductName (float textWidth)
 {
     const auto x0 = kHeaderLeft + (kNameSpan - textWidth) / 2.0f;
     const auto leftWidth = juce::jmax (kShortestRule, x0 - kRuleGap - kHeaderLeft);
@@ -83,12 +83,12 @@ ZereRiserEditor::Content::NameLayout ZereRiserEditor::Content::layOutProductName
 }
 
 //==============================================================================
-void ZereRiserEditor::Content::paint (juce::Graphics& g)
+void EditorContent::paint (juce::Graphics& g)
 {
     backdropPicture.draw (g, getWidth(), getHeight(), 1.0f, [this] (juce::Graphics& picture) { paintBackdrop (picture); });
 }
 
-void ZereRiserEditor::Content::paintBackdrop (juce::Graphics& g)
+void EditorContent::paintBackdrop (juce::Graphics& g)
 {
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
@@ -112,7 +112,7 @@ void ZereRiserEditor::Content::paintBackdrop (juce::Graphics& g)
     paintHeader (g);
 }
 
-void ZereRiserEditor::Content::paintHeader (juce::Graphics& g)
+void EditorContent::paintHeader (juce::Graphics& g)
 {
     if (g.clipRegionIntersects (kTitleArea))
     {
@@ -145,7 +145,7 @@ void ZereRiserEditor::Content::paintHeader (juce::Graphics& g)
                 juce::Justification::centredLeft, true);
 }
 
-void ZereRiserEditor::Content::paintOverChildren (juce::Graphics& g)
+void EditorContent::paintOverChildren (juce::Graphics& g)
 {
     // a riser in its release reports 2 or more: only a climbing or holding one glows
     if (shownProgress >= 0.0f && shownProgress < 2.0f)
@@ -158,7 +158,7 @@ void ZereRiserEditor::Content::paintOverChildren (juce::Graphics& g)
         });
 }
 
-void ZereRiserEditor::Content::paintGlow (juce::Graphics& g, float progress)
+void EditorContent::paintGlow (juce::Graphics& g, float progress)
 {
     const auto radius = 110.0f * progress + 70.0f;
     const auto strength = 0.28f * progress + 0.1f;
