@@ -37,6 +37,11 @@ list (APPEND ZIROD_PLUGIN_SOURCES
     editor/PictureCache.cpp
     editor/EditorContent.cpp
     editor/RiserDisplay.cpp
+    editor/RiserDisplayPlot.cpp
+    editor/RiserDisplayText.cpp
+    editor/RiserDisplayPaint.cpp
+    editor/RiserDisplayEditing.cpp
+    editor/RiserDisplayTemplates.cpp
     editor/PluginEditor.cpp)
 
 # The framework's LV2 helper writes the bundle's Turtle after linking; this step, added
