@@ -25,8 +25,7 @@ set (ZIROD_PLUGIN_SOURCES
     processor/PluginProcessor.cpp
     processor/CurveText.cpp
     processor/RiserSynthesiser.cpp
-    processor/StateBlock.cpp
-    processor/XmlParseGuard.cpp)
+    processor/StateReader.cpp)
 
 # the editor and its pieces: its own list, so the two halves grow independently
 list (APPEND ZIROD_PLUGIN_SOURCES
@@ -62,6 +61,9 @@ target_compile_definitions (YonsZirod
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_VST3_CAN_REPLACE_VST2=0)
 
+# the state reader's XML parser: saved states never reach the framework's own
+find_package (EXPAT REQUIRED)
+
 target_link_libraries (YonsZirod
     PRIVATE
         zirod_assets   # the editor's pictures
@@ -70,6 +72,7 @@ target_link_libraries (YonsZirod
     PUBLIC
         zirod_engine
         zirod_system_codecs
+        EXPAT::EXPAT
         juce::juce_recommended_config_flags)
 
 # Tests, benchmarks and tools link the compiled shared code instead of building the
