@@ -25,7 +25,8 @@ set (ZIROD_PLUGIN_SOURCES
     processor/PluginProcessor.cpp
     processor/CurveText.cpp
     processor/RiserSynthesiser.cpp
-    processor/StateReader.cpp)
+    processor/StateReader.cpp
+    processor/Vst3StateDoor.cpp)
 
 # the editor and its pieces: its own list, so the two halves grow independently
 list (APPEND ZIROD_PLUGIN_SOURCES
@@ -46,6 +47,13 @@ add_custom_command (TARGET YonsZirod_LV2 POST_BUILD
 
 target_sources (YonsZirod PRIVATE ${ZIROD_PLUGIN_SOURCES})
 zirod_warn_sources (${ZIROD_PLUGIN_SOURCES})
+
+# The VST3 entry point hosts find is our own: it wraps the framework's factory so that a
+# component state passes the state door before the framework's wrapper reads it. The
+# framework's entry point is renamed for this target so that the two do not collide.
+target_sources (YonsZirod_VST3 PRIVATE processor/Vst3Entry.cpp)
+target_compile_definitions (YonsZirod_VST3 PRIVATE GetPluginFactory=zirodFrameworkPluginFactory)
+zirod_warn_sources (processor/Vst3Entry.cpp)
 
 target_include_directories (YonsZirod PUBLIC
     "${CMAKE_CURRENT_SOURCE_DIR}/processor"
