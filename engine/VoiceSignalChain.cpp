@@ -21,7 +21,7 @@ namespace
     constexpr float kLowestHissHz = 2500.0f;
     constexpr float kSwirlHz = 1.5f;                 // the tremolo rate at the start
     constexpr float kAttackSeconds = 0.004f;
-    constexpr float kDcBlockRatio = 0.07f;           // the loop's DC blocker corner, of the note
+    constexpr float kDcBlockRatio = 0.05f;           // the loop's DC blocker corner, of the note
 
     float noteFrequency (float note) noexcept
     {
@@ -100,7 +100,7 @@ Voice::Coefficients Voice::coefficientsAt (const BlockValues& b, float note) con
 
     // The low-pass passes 0 Hz at gain 1, more than at the note, so without the DC
     // blocker the loop would ring longest at 0 Hz and fill the mix with rumble. The
-    // blocker (a one-pole high-pass at 7 % of the note) takes 0 Hz out of the loop.
+    // blocker (a one-pole high-pass at 5 % of the note) takes 0 Hz out of the loop.
     const float hb = std::exp (-kTwoPi * kDcBlockRatio * fRes / sr);
     c.dcCoeff = 1.0f - hb;
 
