@@ -9,10 +9,10 @@
 namespace riser
 {
 
-/** The resonator's circular buffer with the filters of its loop: the one-pole
-    low-pass that darkens the ring, the DC blocker that keeps the loop from ringing
-    at 0 Hz, and the 20 Hz high-pass on the way out. The size is a power of two, so
-    an index wraps with a mask. */
+/** The resonator's circular buffer with its filters: in the loop the one-pole
+    low-pass that darkens the ring and the DC blocker that keeps it from ringing at
+    0 Hz, on the way out a 20 Hz high-pass. The size is a power of two, so an index
+    wraps with a mask. */
 struct DelayLine
 {
     std::vector<float> buffer;
