@@ -99,8 +99,8 @@ struct Voice
     /** Advances the progress by one step and makes the turns at the end of the sweep
         (the turn or the release at the top, the release back at 0). nextSample() and
         render() call it once per rendered sample, after the envelope step. The running
-        sum is kept exactly (progress plus progressCarry), so the riser ends on time
-        however many steps it takes; progress is that sum rounded to float. */
+        sum is progress plus progressCarry, in double, so it does not drift however many
+        steps a riser takes; progress is that sum rounded to float. */
     void stepProgress (double step) noexcept;
 
     /** Renders one stereo sample and advances the voice by one sample. */
