@@ -78,28 +78,13 @@ bool RiserDisplay::refresh()
 }
 
 //==============================================================================
-namespace
-{
-    bool samePoints (const riser::CurveShape& a, const riser::CurveShape& b)
-    {
-        if (a.numPoints != b.numPoints)
-            return false;
-
-        for (int i = 0; i < a.numPoints; ++i)
-            if (a.x[i] != b.x[i] || a.y[i] != b.y[i] || a.bend[i] != b.bend[i])
-                return false;
-
-        return true;
-    }
-}
-
 bool RiserDisplay::Snapshot::operator== (const Snapshot& o) const noexcept
 {
     return progress == o.progress && startNote == o.startNote && targetNote == o.targetNote
         && upAndBack == o.upAndBack && returning == o.returning
         && play == o.play && targetMode == o.targetMode && curveMode == o.curveMode
         && knobCurve == o.knobCurve && swell == o.swell && swirl == o.swirl
-        && samePoints (curve, o.curve)
+        && curve == o.curve
         && lengthSeconds == o.lengthSeconds && bpm == o.bpm && hostTempo == o.hostTempo
         && numerator == o.numerator && denominator == o.denominator && lengthIndex == o.lengthIndex;
 }
