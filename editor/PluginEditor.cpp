@@ -183,6 +183,7 @@ ZereRiserEditor::ZereRiserEditor (ZereRiserProcessor& p)
     keyboard.setColour (juce::MidiKeyboardComponent::textLabelColourId, juce::Colour (0xff12386e));
     keyboard.setColour (juce::MidiKeyboardComponent::shadowColourId, juce::Colour (0x59000000));
     content.addAndMakeVisible (keyboard);
+    content.addChildComponent (deviceNotice);   // shows itself only in the app without a device
 
     content.sendLookAndFeelChange();
 
@@ -269,6 +270,8 @@ void ZereRiserEditor::updateTargetMode()
 
 void ZereRiserEditor::timerCallback()
 {
+    deviceNotice.update();
+
     // the knob curve steps back while the drawn curve leads, but stays turnable
     const auto drawn = riserProcessor.apvts.getRawParameterValue ("curveMode")->load() > 0.5f;
     auto& curveKnob = knobs[kCurveKnob];
@@ -329,6 +332,7 @@ void ZereRiserEditor::resized()
     targetBox.setBounds (880, 112, 82, 30);
 
     display.setBounds (16, 152, 948, 184);
+    deviceNotice.setBounds (210, 206, 560, 76);
 
     // one 79-pixel column per knob, its name 4 pixels wider on each side than the knob
     for (size_t i = 0; i < knobs.size(); ++i)
