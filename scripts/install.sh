@@ -15,7 +15,12 @@ else
     dirs=(-DZIROD_VST3_INSTALL_DIR="$HOME/.vst3" -DZIROD_LV2_INSTALL_DIR="$HOME/.lv2")
 fi
 
-ZIROD_CMAKE_ARGS="${dirs[*]}" "$root/scripts/build.sh" --target YonsZirod_Standalone YonsZirod_VST3 YonsZirod_LV2 zirod-render
+"$root/scripts/build.sh" --target YonsZirod_Standalone YonsZirod_VST3 YonsZirod_LV2 zirod-render
+
+# the plugin folders go into the build tree's configuration, each one argument: a home
+# folder may have a blank in its path
+echo "install: plugin folders ${dirs[*]}"
+cmake -S "$root" -B "$build" "${dirs[@]}" > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
 
 sudo=""
 if [ "$prefix" = /usr/local ] && [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
