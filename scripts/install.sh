@@ -9,7 +9,8 @@ build="${ZIROD_BUILD_DIR:-$root/build}"
 
 if [ "${1:-}" = "--system" ]; then
     prefix=/usr/local
-    dirs=(-DZIROD_VST3_INSTALL_DIR=lib/vst3 -DZIROD_LV2_INSTALL_DIR=lib/lv2)
+    # absolute: CMake would take a relative folder given here as relative to where this runs
+    dirs=(-DZIROD_VST3_INSTALL_DIR="$prefix/lib/vst3" -DZIROD_LV2_INSTALL_DIR="$prefix/lib/lv2")
 else
     prefix="$HOME/.local"
     dirs=(-DZIROD_VST3_INSTALL_DIR="$HOME/.vst3" -DZIROD_LV2_INSTALL_DIR="$HOME/.lv2")
