@@ -3,9 +3,9 @@
 #   scripts/sanitize.sh            both builds below
 #   scripts/sanitize.sh address    AddressSanitizer with UndefinedBehaviorSanitizer, in build-asan/:
 #                                  the engine's, processor's, editor's and display's tests, the
-#                                  allocation check and the soak. The framework's assertions and
-#                                  leak detector are on there: every program must also leave no
-#                                  framework object alive when it ends
+#                                  allocation check and the soak. The framework's leak detector is
+#                                  compiled in there: every program must also leave no framework
+#                                  object alive when it ends
 #   scripts/sanitize.sh thread     ThreadSanitizer, in build-tsan/: the tests where threads meet
 #                                  (the curve hand-over, the allocation check and the soak)
 #   scripts/sanitize.sh leaks      the leak detector alone, in a plain Debug build in build-debug/
@@ -33,12 +33,14 @@ run_test() {
 }
 
 # runs a test program and reads its log: the framework's leak detector reports at exit,
-# after the tests have passed, and only where it is compiled in
+# after the tests have passed, and only where it is compiled in. A Debug build names the
+# leaked class; elsewhere the detector's assertion names only its own header.
 run_and_check_leaks() {
     local program="$1" log="$1.log"
     run_test "$@" > "$log" 2>&1 || { tail -n 40 "$log"; exit 1; }
-    if grep -q "Leaked objects detected" "$log"; then
-        grep -A3 "Leaked objects detected" "$log"
+    if grep -q -E "Leaked objects detected|Dangling pointer deletion|juce_LeakedObjectDetector\.h" "$log"; then
+        grep -E -A3 "Leaked objects detected|Dangling pointer deletion|juce_LeakedObjectDetector\.h" "$log"
+        echo "sanitize: ${program##*/} left framework objects alive (scripts/sanitize.sh leaks names their classes)"
         exit 1
     fi
     echo "sanitize: ${program##*/} passed and left no framework objects alive"
@@ -63,10 +65,11 @@ configure_and_build() {
 
 address() {
     local build="${ZIROD_ASAN_BUILD_DIR:-$root/build-asan}"
-    # -O1: a quick build that still runs the soak in seconds. Without NDEBUG: the framework's
-    # assertions report and its leak detector counts its objects, so this one tree also does
-    # the work of a separate Debug build (the framework compiles once less)
-    configure_and_build "$build" address,undefined "-O1" \
+    # -O1: a quick build that still runs the soak in seconds; NDEBUG as in the shipped
+    # plugin. The framework's leak detector is compiled in (otherwise only Debug builds
+    # have it) and reports through the logged assertions, so this one tree also does the
+    # work of a separate Debug build: the framework compiles once less
+    configure_and_build "$build" address,undefined "-O1 -DNDEBUG -DJUCE_CHECK_MEMORY_LEAKS=1 -DJUCE_LOG_ASSERTIONS=1" \
         engine_tests processor_tests editor_tests display_tests audio_thread_allocation_tests soak_tests
 
     # every finding ends the program with a non-zero status
@@ -83,7 +86,7 @@ address() {
 
 thread() {
     local build="${ZIROD_TSAN_BUILD_DIR:-$root/build-tsan}"
-    # NDEBUG as in the shipped plugin: the threads meet here as they do there
+    # NDEBUG as in the shipped plugin
     configure_and_build "$build" thread "-O1 -DNDEBUG" processor_tests audio_thread_allocation_tests soak_tests
 
     export TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp:print_suppressions=0"
