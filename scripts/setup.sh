@@ -16,6 +16,8 @@ packages=(
   libasound2-dev libjack-jackd2-dev libfreetype-dev
   libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
   libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
+  # the state reader's XML parser
+  libexpat1-dev
   # zirod-render's command line
   libcli11-dev
   # tests and benchmarks
