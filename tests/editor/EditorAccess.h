@@ -17,6 +17,7 @@ struct EditorTestAccess
     static juce::HyperlinkButton& websiteLink (Editor& e)   { return e.websiteLink; }
     static RiserDisplay& display (Editor& e)                { return e.display; }
     static juce::MidiKeyboardComponent& keyboard (Editor& e) { return e.keyboard; }
+    static AudioDeviceNotice& deviceNotice (Editor& e)      { return e.deviceNotice; }
 
     static juce::Label& noiseCaption (Editor& e)            { return e.noiseCaption; }
     static juce::Label& playCaption (Editor& e)             { return e.playCaption; }
