@@ -569,6 +569,8 @@ void ZereRiserProcessor::setCurve (const riser::CurveShape& newCurve)
     }
 
     ++curveVersion;
+
+    const juce::ScopedLock saving (stateLock);
     apvts.state.setProperty ("drawnCurve", zirod::curveToText (curve), nullptr);
 }
 
@@ -581,12 +583,21 @@ riser::CurveShape ZereRiserProcessor::getCurve() const
 //==============================================================================
 void ZereRiserProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (auto xml = apvts.copyState().createXml())
+    juce::ValueTree copy;
+
+    {
+        const juce::ScopedLock saving (stateLock);
+        copy = apvts.copyState();
+    }
+
+    if (auto xml = copy.createXml())
         copyXmlToBinary (*xml, destData);
 }
 
 void ZereRiserProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    const juce::ScopedLock loading (stateLock);
+
     // a block that is not ours changes nothing
     const auto tree = zirod::readStateBlock (data, sizeInBytes, apvts.state.getType());
 
