@@ -23,7 +23,7 @@
 #include "AllocationCounter.h"
 #include "ProcessorFixture.h"
 #include "RiserDisplay.h"
-#include "StateBlock.h"
+#include "StateReader.h"
 #include "TarnLookAndFeel.h"
 #include "editor/XErrors.h"
 #include "editor/Rendering.h"
@@ -301,9 +301,9 @@ namespace
             processor.getStateInformation (block);
             ++report.saves;
 
-            const auto tree = zirod::readStateBlock (block.getData(), (int) block.getSize(), stateType);
-            const bool whole = tree.isValid() && tree.hasProperty ("drawnCurve")
-                                && tree.getNumChildren() == (int) processor.getParameters().size();
+            const auto reading = zirod::readStateBlock (block.getData(), block.getSize(), stateType);
+            const bool whole = reading.accepted() && reading.tree.hasProperty ("drawnCurve")
+                                && reading.tree.getNumChildren() == (int) processor.getParameters().size();
 
             if (! whole && report.unreadable++ == 0)
                 report.firstUnreadable = block.toString().substring (0, 300);
