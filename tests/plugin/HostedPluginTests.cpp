@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -390,12 +391,6 @@ namespace
     int runBatch (const Options& options, int firstSeed, int endSeed, int reportFd)
     {
         const juce::ScopedJuceInitialiser_GUI framework;
-
-        // the host looks for LV2 plugins in the user's folders too: not in this run
-        const auto home = juce::File::createTempFile ("home");
-        home.createDirectory();
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-
         HostedPlugin plugin;
         const auto loadError = plugin.load (options.format, options.bundle);
 
@@ -435,7 +430,8 @@ namespace
         }
 
         // in the VST3 component's block the framework's private data ends the block behind
-        // an 8-byte size and "JUCEPrivateData"; the plugin's own block starts with a 4-byte length
+        // an 8-byte size and "JUCEPrivateData"; the plugin's own block has its 4-byte length at
+        // offset 4: the damage aims at the 8 bytes from each
         juce::Array<int> lengthFields;
         const juce::String trailer ("JUCEPrivateData");
 
@@ -510,7 +506,6 @@ namespace
             send (reportFd, values == baseValues ? Report::refused : Report::changed, seed);
         }
 
-        home.deleteRecursively();
         return failures;
     }
 
@@ -649,6 +644,21 @@ int main (int argc, char** argv)
     std::cout << "host: " << formatName << " " << options.bundle.getFullPathName() << ", " << options.states
               << " damaged states from seed " << options.firstSeed << std::endl;
 
+    // The framework's LV2 host looks for plugins in the user's folders too, and copies its
+    // own bundles into the temporary folder: both go to a folder of this run's own, which a
+    // child that crashes cannot leave behind.
+    char folderName[] = "/tmp/zirod-host-XXXXXX";
+
+    if (::mkdtemp (folderName) == nullptr)
+    {
+        std::perror ("mkdtemp");
+        return 2;
+    }
+
+    const juce::File folder (folderName);
+    ::setenv ("HOME", folderName, 1);
+    ::setenv ("TMPDIR", folderName, 1);
+
     const auto started = std::chrono::steady_clock::now();
     Totals totals;
     const int end = options.firstSeed + options.states;
@@ -657,6 +667,7 @@ int main (int argc, char** argv)
         next = runChild (options, next, juce::jmin (end, next + options.batch), totals);
 
     const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
+    folder.deleteRecursively();
 
     std::cout << "host: " << formatName << ": " << totals.refused << " states left the parameters as they were, "
               << totals.changed << " changed them, " << totals.failed << " failed a check, " << totals.crashed
