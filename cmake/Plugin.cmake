@@ -26,7 +26,8 @@ set (ZIROD_PLUGIN_SOURCES
     processor/CurveText.cpp
     processor/RiserSynthesiser.cpp
     processor/StateReader.cpp
-    processor/Vst3StateDoor.cpp)
+    processor/Vst3StateDoor.cpp
+    processor/Lv2StateDoor.cpp)
 
 # the editor and its pieces: its own list, so the two halves grow independently
 list (APPEND ZIROD_PLUGIN_SOURCES
@@ -54,6 +55,12 @@ zirod_warn_sources (${ZIROD_PLUGIN_SOURCES})
 target_sources (YonsZirod_VST3 PRIVATE processor/Vst3Entry.cpp)
 target_compile_definitions (YonsZirod_VST3 PRIVATE GetPluginFactory=zirodFrameworkPluginFactory)
 zirod_warn_sources (processor/Vst3Entry.cpp)
+
+# The same for LV2: our entry point wraps the framework's state interface, so that the
+# state text a host hands back passes its door before the framework decodes it.
+target_sources (YonsZirod_LV2 PRIVATE processor/Lv2Entry.cpp)
+target_compile_definitions (YonsZirod_LV2 PRIVATE lv2_descriptor=zirodFrameworkLv2Descriptor)
+zirod_warn_sources (processor/Lv2Entry.cpp)
 
 target_include_directories (YonsZirod PUBLIC
     "${CMAKE_CURRENT_SOURCE_DIR}/processor"

@@ -52,6 +52,12 @@ namespace
         std::abort();
     }
 
+    // the framework's MemoryBlock comparison hands memcmp a null pointer for empty blocks
+    bool sameBytes (const juce::MemoryBlock& block, const void* data, size_t size)
+    {
+        return block.getSize() == size && (size == 0 || std::memcmp (block.getData(), data, size) == 0);
+    }
+
     /** What goes on is the state itself, or its front with the wrapper's framing around no
         data; and a size in the wrapper's trailer always fits inside what goes on. */
     void checkVst3Door (const void* data, size_t size)
@@ -66,7 +72,7 @@ namespace
 
         if (n < 23 || std::memcmp (bytes + n - 15, "JUCEPrivateData", 15) != 0)
         {
-            if (forFramework != juce::MemoryBlock (data, size))
+            if (! sameBytes (forFramework, data, size))
                 stop ("a state without the trailer was changed");
 
             return;
@@ -77,7 +83,7 @@ namespace
         if (n < 31 || dataSize > n - 31)
             stop ("the trailer's size runs outside the state");
 
-        if (forFramework != juce::MemoryBlock (data, size)
+        if (! sameBytes (forFramework, data, size)
             && (dataSize != 0 || n - 31 > size || std::memcmp (bytes, data, n - 31) != 0))
             stop ("a changed state is not the front of the offered one without the wrapper's data");
     }
