@@ -98,13 +98,13 @@ namespace
             return LV2_STATE_SUCCESS;
         }
 
-        static const void* retrieve (LV2_State_Handle self, uint32_t key, size_t* size, uint32_t* type, uint32_t* flags)
+        static const void* retrieve (LV2_State_Handle self, uint32_t, size_t* size, uint32_t* type, uint32_t* flags)
         {
             auto& host = *static_cast<Lv2Host*> (self);
 
-            // the text under every key: the program key then finds no whole number
+            // the text under every key, the program's too (which then finds no whole number)
             *size = host.offered.size() + 1;
-            *type = host.urid (key == host.urid (JucePlugin_LV2URI ":Program") ? LV2_ATOM__String : LV2_ATOM__String);
+            *type = host.urid (LV2_ATOM__String);
             *flags = LV2_STATE_IS_POD;
             return host.offered.c_str();
         }
