@@ -46,22 +46,6 @@ struct EditorTestAccess
     static void runTimerStep (Editor& e)                    { e.timerCallback(); }
 };
 
-/** Pumps the message loop until the condition holds or the time is up; says which. */
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 2000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        pumpMessages (5);
-    }
-
-    return true;
-}
-
 /** Whether a component is shown as a control that is not in use. */
 inline bool isDimmed (const juce::Component& c)
 {
