@@ -213,15 +213,18 @@ void Voice::mixSample (float period, float p0, float hissLevel, float& preLeft, 
     preRight = mid - side + 0.85f * h;
 }
 
-float Voice::outputAmp (float p0, float level, const BlockValues& b) noexcept
+void Voice::advanceSwirl (float p0) noexcept
 {
-    // swell: the volume grows from 1 - swell at the start to 1 at the end
-    const float sw = std::pow (p0, 1.6f) * params.swell + b.oneMinusSwell;
-
     // the tremolo speeds up from 1.5 Hz to about 34 Hz over the riser
     const float phi = swirlPhase + kSwirlHz * std::exp2 (4.5f * p0) / sampleRate;
     swirlPhase = phi - floorOf (phi);
-    const float trem = params.swirl * -0.5f * (1.0f - std::cos (kTwoPi * swirlPhase)) + 1.0f;
+}
+
+float Voice::outputAmp (float p0, float level, float phase, const BlockValues& b) const noexcept
+{
+    // swell: the volume grows from 1 - swell at the start to 1 at the end
+    const float sw = std::pow (p0, 1.6f) * params.swell + b.oneMinusSwell;
+    const float trem = params.swirl * -0.5f * (1.0f - std::cos (kTwoPi * phase)) + 1.0f;
 
     return level * velocityGain * sw * trem;
 }
@@ -248,8 +251,9 @@ void Voice::nextSample (float& left, float& right) noexcept
     mixSample (period, p0, b.hissLevel, preLeft, preRight);
 
     stepEnvelope (b.attackStep);
+    advanceSwirl (p0);
 
-    const float amp = outputAmp (p0, envLevel, b);
+    const float amp = outputAmp (p0, envLevel, swirlPhase, b);
     left = saturate (preLeft, b.drive, b.makeup, amp);
     right = saturate (preRight, b.drive, b.makeup, amp);
 
@@ -280,30 +284,29 @@ int Voice::render (float* left, float* right, int numSamples) noexcept
     return done;
 }
 
-int Voice::renderChunk (float* left, float* right, int numSamples, const BlockValues& b) noexcept
+int Voice::planChunk (ChunkPlan& plan, int numSamples, const BlockValues& b) noexcept
 {
-    float p0[kChunkSamples], period[kChunkSamples], level[kChunkSamples];
-    int updateAt[kChunkSamples];
-    Coefficients updates[kChunkSamples / 8 + 1];
-    int numUpdates = 0;
+    plan.numUpdates = 0;
     int n = 0;
 
-    // the sweep and the envelope, with the coefficients due in this chunk
     while (n < numSamples)
     {
-        p0[n] = progress;
-        const float note = noteAt (progress, b.knobExponent);
-        period[n] = resonatorPeriod (note, sampleRate);
-        updateAt[n] = -1;
+        const float p0 = progress;
+        plan.p0[n] = p0;
+        const float note = noteAt (p0, b.knobExponent);
+        plan.period[n] = resonatorPeriod (note, sampleRate);
+        plan.updateAt[n] = -1;
 
         if (isCoefficientSample (sampleCounter))
         {
-            updates[numUpdates] = coefficientsAt (b, note);
-            updateAt[n] = numUpdates++;
+            plan.updates[plan.numUpdates] = coefficientsAt (b, note);
+            plan.updateAt[n] = plan.numUpdates++;
         }
 
         stepEnvelope (b.attackStep);
-        level[n] = envLevel;
+        plan.level[n] = envLevel;
+        advanceSwirl (p0);
+        plan.swirlPhase[n] = swirlPhase;
         stepProgress (b.step);
         ++n;
 
@@ -311,31 +314,40 @@ int Voice::renderChunk (float* left, float* right, int numSamples, const BlockVa
             break;
     }
 
+    return n;
+}
+
+int Voice::renderChunk (float* left, float* right, int numSamples, const BlockValues& b) noexcept
+{
+    ChunkPlan plan;
+    const int n = planChunk (plan, numSamples, b);
+
     float preLeft[kChunkSamples], preRight[kChunkSamples];
-    mixChunk (period, p0, updateAt, updates, b.hissLevel, preLeft, preRight, n);
-    finishChunk (p0, level, preLeft, preRight, left, right, n, b);
+    mixChunk (plan, b.hissLevel, preLeft, preRight, n);
+    finishChunk (plan, preLeft, preRight, left, right, n, b);
     return n;
 }
 
 // flattened: the chain's helpers are inlined into the loop
-[[gnu::flatten]] void Voice::mixChunk (const float* period, const float* p0, const int* updateAt, const Coefficients* updates,
-                      float hissLevel, float* preLeft, float* preRight, int numSamples) noexcept
+[[gnu::flatten]] void Voice::mixChunk (const ChunkPlan& plan, float hissLevel, float* preLeft, float* preRight,
+                                       int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
     {
-        if (updateAt[i] >= 0)
-            applyCoefficients (updates[updateAt[i]]);
+        if (plan.updateAt[i] >= 0)
+            applyCoefficients (plan.updates[plan.updateAt[i]]);
 
-        mixSample (period[i], p0[i], hissLevel, preLeft[i], preRight[i]);
+        mixSample (plan.period[i], plan.p0[i], hissLevel, preLeft[i], preRight[i]);
     }
 }
 
-[[gnu::flatten]] void Voice::finishChunk (const float* p0, const float* level, const float* preLeft, const float* preRight,
-                         float* left, float* right, int numSamples, const BlockValues& b) noexcept
+[[gnu::flatten]] void Voice::finishChunk (const ChunkPlan& plan, const float* preLeft, const float* preRight,
+                                          float* left, float* right, int numSamples, const BlockValues& b) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
     {
-        const float amp = outputAmp (p0[i], level[i], b);
+        const float amp = outputAmp (plan.p0[i], plan.level[i], plan.swirlPhase[i], b);
+
         left[i] = saturate (preLeft[i], b.drive, b.makeup, amp);
         right[i] = saturate (preRight[i], b.drive, b.makeup, amp);
     }
