@@ -138,6 +138,34 @@ float Voice::noteAt (float atProgress, float knobExponent) const noexcept
     return (to - from) * s + from + pitchBend;
 }
 
+bool Voice::coefficientsDue() noexcept
+{
+    // the counter wraps; the first sample after note start updates, then every eighth
+    const auto counter = (uint32_t) sampleCounter;
+    sampleCounter = (int32_t) (counter + 1u);
+    return (counter & 7u) == 0;
+}
+
+int Voice::planCourse (ChunkPlan& plan, bool* due, int numSamples, const BlockValues& b) noexcept
+{
+    int n = 0;
+
+    while (n < numSamples)
+    {
+        plan.p0[n] = progress;
+        due[n] = coefficientsDue();
+        stepEnvelope (b.attackStep);
+        plan.level[n] = envLevel;
+        stepProgress (b.step);
+        ++n;
+
+        if (envState == Idle)
+            break;
+    }
+
+    return n;
+}
+
 void Voice::stepEnvelope (float attackStep) noexcept
 {
     switch (envState)

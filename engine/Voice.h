@@ -137,7 +137,7 @@ struct Voice
         float p0[kChunkSamples];           // progress at each sample's start
         float period[kChunkSamples];       // resonator period in samples
         float level[kChunkSamples];        // envelope level after the step
-        float swirlPhase[kChunkSamples];   // tremolo phase after the step
+        float swirlStep[kChunkSamples];    // tremolo phase advance of the sample
         int updateAt[kChunkSamples];       // index into updates, or -1
         Coefficients updates[kChunkSamples / 8 + 1];
         int numUpdates;
@@ -145,10 +145,12 @@ struct Voice
 
     BlockValues blockValues() const noexcept;
 
-    /** Advances the sweep, the envelope, the coefficient schedule and the tremolo
-        phase over up to numSamples (at most kChunkSamples) samples and notes what
-        the audio chain needs; stops after the sample in which the voice falls
-        silent. Returns the number of samples planned. */
+    /** Advances the sweep, the envelope and the coefficient schedule over up to
+        numSamples (at most kChunkSamples) samples and notes what the audio chain
+        needs; stops after the sample in which the voice falls silent. Returns the
+        number of samples planned. The audio coefficients are not applied (the chain
+        takes them at their samples) and the tremolo phase is not advanced (the
+        output stage steps it by swirlStep). */
     int planChunk (ChunkPlan&, int numSamples, const BlockValues&) noexcept;
 
     /** Takes one update of the audio coefficients. */
@@ -159,7 +161,10 @@ private:
     float noteAt (float atProgress, float knobExponent) const noexcept;
     float channelSample (NoiseSource&, float& roughLow, DelayLine&, float period) noexcept;
     void mixSample (float period, float p0, float hissLevel, float& preLeft, float& preRight) noexcept;
-    void advanceSwirl (float p0) noexcept;
+    float swirlStep (float p0) const noexcept;
+    void stepSwirl (float step) noexcept;
+    bool coefficientsDue() noexcept;
+    int planCourse (ChunkPlan&, bool* due, int numSamples, const BlockValues&) noexcept;
     float outputAmp (float p0, float level, float phase, const BlockValues&) const noexcept;
     void stepEnvelope (float attackStep) noexcept;
     void stepProgress (float step) noexcept;

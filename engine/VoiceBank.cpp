@@ -67,6 +67,16 @@ namespace
     };
 
     uint32_t bit (int lane) noexcept   { return 1u << lane; }
+
+    int soundingVoices (Voice* const* voices, int numVoices) noexcept
+    {
+        int count = 0;
+
+        for (int v = 0; v < numVoices; ++v)
+            count += voices[v]->envState != Voice::Idle ? 1 : 0;
+
+        return count;
+    }
 }
 
 //==============================================================================
@@ -116,7 +126,8 @@ template <typename Sink>
 void VoiceBank::renderAll (Voice* const* voices, int numVoices, int numSamples, Sink& sink) noexcept
 {
 #if defined (__x86_64__)
-    if (current == Path::Lanes)
+    // a voice alone goes faster by itself than in a bank of eight lanes
+    if (current == Path::Lanes && soundingVoices (voices, numVoices) > 1)
     {
         renderLanes (voices, numVoices, numSamples, sink);
         return;
@@ -210,8 +221,14 @@ void VoiceBank::renderLanes (Voice* const* voices, int numVoices, int numSamples
             lanes::finishAvx2 (c, longest);
 
             for (int l = 0; l < count; ++l)
+            {
                 if ((live & bit (l)) != 0)
-                    sink.add (group[l], done, &c.left[0][l], &c.right[0][l], work->laneSamples[l], lanes::kLanes);
+                {
+                    const int n = work->laneSamples[l];
+                    voices[group[l]]->swirlPhase = c.swirlPhase[n - 1][l];
+                    sink.add (group[l], done, &c.left[0][l], &c.right[0][l], n, lanes::kLanes);
+                }
+            }
 
             done += wanted;
         }
@@ -289,6 +306,7 @@ void VoiceBank::loadLane (int l, const Voice& voice, const Voice::BlockValues& b
 
     c.levelPower[l] = voice.levelPower;
     c.sparkLevel[l] = voice.sparkLevel;
+    c.swirlStart[l] = voice.swirlPhase;
 
     // both main filters, and both hiss filters, always share their tuning (applyCoefficients)
     auto* k = c.coefficients;
@@ -318,7 +336,7 @@ void VoiceBank::planLane (int l, Voice& voice, const Voice::BlockValues& b, int 
         c.p0[i][l] = plan.p0[i];
         c.period[i][l] = plan.period[i];
         c.level[i][l] = plan.level[i];
-        c.swirlPhase[i][l] = plan.swirlPhase[i];
+        c.swirlStep[i][l] = plan.swirlStep[i];
 
         if (plan.updateAt[i] < 0)
             continue;

@@ -85,12 +85,13 @@ struct alignas (32) Chunk
     alignas (32) float levelPower[kLanes];
     alignas (32) float sparkLevel[kLanes];
     alignas (32) float coefficients[kNumCoefficients][kLanes];
+    alignas (32) float swirlStart[kLanes];   // the tremolo phase before the chunk
 
     // Per sample, from each voice's own plan.
     alignas (32) float p0[kChunkSamples][kLanes];
     alignas (32) float period[kChunkSamples][kLanes];
     alignas (32) float level[kChunkSamples][kLanes];
-    alignas (32) float swirlPhase[kChunkSamples][kLanes];
+    alignas (32) float swirlStep[kChunkSamples][kLanes];      // tremolo phase advance
     alignas (32) uint32_t updateLanes[kChunkSamples];   // bit l: lane l takes new coefficients at this sample
     alignas (32) float updates[kCoefficientGroups][kNumCoefficients][kLanes];   // by sample / 8
 
@@ -99,6 +100,7 @@ struct alignas (32) Chunk
     alignas (32) float preRight[kChunkSamples][kLanes];
     alignas (32) float left[kChunkSamples][kLanes];
     alignas (32) float right[kChunkSamples][kLanes];
+    alignas (32) float swirlPhase[kChunkSamples][kLanes];     // the tremolo phase after each sample
 };
 
 /** The audio chain of samples from..to-1 of every lane in liveLanes (bit l: lane l),
@@ -107,7 +109,8 @@ struct alignas (32) Chunk
 void mixAvx2 (Chunk&, int from, int to, uint32_t liveLanes) noexcept;
 
 /** Swell, tremolo, envelope and saturation of samples 0..numSamples-1 of all lanes,
-    from preLeft and preRight into left and right. Needs AVX2. */
+    from preLeft and preRight into left and right, stepping the tremolo phase from
+    swirlStart. Needs AVX2. */
 void finishAvx2 (Chunk&, int numSamples) noexcept;
 
 } // namespace riser::lanes

@@ -209,20 +209,62 @@ namespace
         I writeIndex;
         V lowpass;
         float* const* buffer;
+        I bufferLow, bufferHigh;   // the buffers' addresses: lanes 0 to 3 and 4 to 7
     };
 
     struct ChannelConstants
     {
         V rough, tone, size, bound;
         I mask;
+        I liveLow, liveHigh;       // the live lanes as 64-bit masks
     };
 
-    /** Scratch for the lanes' delay reads: live lanes fill it, the others keep what they held. */
+    /** Scratch for the lanes' delay writes and for reads that wrap: live lanes fill it,
+        the others keep what they held. */
     struct alignas (32) Taps
     {
         int32_t index0[kLanes], index1[kLanes], write[kLanes];
         float s0[kLanes], s1[kLanes], y[kLanes];
     };
+
+    /** The byte addresses of eight pointers, as two vectors of four 64-bit integers. */
+    inline void addressesOf (float* const* pointers, I& low, I& high) noexcept
+    {
+        low = _mm256_loadu_si256 (reinterpret_cast<const I*> (pointers));
+        high = _mm256_loadu_si256 (reinterpret_cast<const I*> (pointers + 4));
+    }
+
+    /** The lanes whose bit is set, as two vectors of four 64-bit masks. */
+    inline void wideMasksOf (uint32_t laneBits, I& low, I& high) noexcept
+    {
+        const I bits = _mm256_set1_epi64x ((long long) laneBits);
+        const I lowBits = _mm256_setr_epi64x (1, 2, 4, 8);
+        const I highBits = _mm256_setr_epi64x (16, 32, 64, 128);
+        low = _mm256_cmpeq_epi64 (_mm256_and_si256 (bits, lowBits), lowBits);
+        high = _mm256_cmpeq_epi64 (_mm256_and_si256 (bits, highBits), highBits);
+    }
+
+    /** Reads buffer[index] and buffer[index + 1] of every live lane at once: the two
+        floats of a pair are neighbours in memory, so one 64-bit gather per lane reads
+        both. The index must not be the buffer's last slot. */
+    inline void readPairs (const Channel& ch, const ChannelConstants& k, I index, V& s0, V& s1) noexcept
+    {
+        const I offsetLow = _mm256_slli_epi64 (_mm256_cvtepi32_epi64 (_mm256_castsi256_si128 (index)), 2);
+        const I offsetHigh = _mm256_slli_epi64 (_mm256_cvtepi32_epi64 (_mm256_extracti128_si256 (index, 1)), 2);
+
+        // the addresses are absolute: the gathers count from address 0
+        const auto* origin = static_cast<const long long*> (nullptr);
+        const V low = _mm256_castsi256_ps (_mm256_mask_i64gather_epi64 (_mm256_setzero_si256(), origin,
+                                                                         _mm256_add_epi64 (ch.bufferLow, offsetLow), k.liveLow, 1));
+        const V high = _mm256_castsi256_ps (_mm256_mask_i64gather_epi64 (_mm256_setzero_si256(), origin,
+                                                                          _mm256_add_epi64 (ch.bufferHigh, offsetHigh), k.liveHigh, 1));
+
+        // low holds s0 and s1 of lanes 0..3 in turn, high those of lanes 4..7
+        const V evens = _mm256_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0));
+        const V odds = _mm256_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1));
+        s0 = _mm256_castpd_ps (_mm256_permute4x64_pd (_mm256_castps_pd (evens), _MM_SHUFFLE (3, 1, 2, 0)));
+        s1 = _mm256_castpd_ps (_mm256_permute4x64_pd (_mm256_castps_pd (odds), _MM_SHUFFLE (3, 1, 2, 0)));
+    }
 
     inline V channelSample (Channel& ch, const Colours& colours, const ChannelConstants& k,
                             const V* coeff, V period, Taps& taps, uint32_t live) noexcept
@@ -240,22 +282,36 @@ namespace
         const I i = _mm256_cvttps_epi32 (r + k.size);   // adding the size keeps it non-negative
         const V frac = r - floorOf (r);
 
-        storeInt (taps.index0, _mm256_and_si256 (i, k.mask));
-        storeInt (taps.index1, _mm256_and_si256 (_mm256_add_epi32 (i, allInt (1)), k.mask));
+        const I index0 = _mm256_and_si256 (i, k.mask);
+        const bool wraps = (_mm256_movemask_ps (_mm256_castsi256_ps (_mm256_cmpeq_epi32 (index0, k.mask))) & (int) live) != 0;
+        V s0, s1;
 
-        // every lane reads and writes a buffer of its own: no gather or scatter reaches them
-        for (uint32_t m = live; m != 0; m &= m - 1)
+        if (! wraps)
         {
-            const int l = __builtin_ctz (m);
-            taps.s0[l] = ch.buffer[l][taps.index0[l]];
-            taps.s1[l] = ch.buffer[l][taps.index1[l]];
+            readPairs (ch, k, index0, s0, s1);
+        }
+        else
+        {
+            // a lane reads the last slot and the first: one sample in a buffer's length
+            storeInt (taps.index0, index0);
+            storeInt (taps.index1, _mm256_and_si256 (_mm256_add_epi32 (i, allInt (1)), k.mask));
+
+            for (uint32_t m = live; m != 0; m &= m - 1)
+            {
+                const int l = __builtin_ctz (m);
+                taps.s0[l] = ch.buffer[l][taps.index0[l]];
+                taps.s1[l] = ch.buffer[l][taps.index1[l]];
+            }
+
+            s0 = load (taps.s0);
+            s1 = load (taps.s1);
         }
 
-        const V s0 = load (taps.s0);
-        const V s = (load (taps.s1) - s0) * frac + s0;
+        const V s = (s1 - s0) * frac + s0;
         ch.lowpass = (s - ch.lowpass) * coeff[DampCoeff] + ch.lowpass;
         const V y = ch.lowpass * coeff[Feedback] + coeff[InputGain] * e;
 
+        // every lane writes a buffer of its own: AVX2 has no scatter
         store (taps.y, y);
         storeInt (taps.write, ch.writeIndex);
 
@@ -298,13 +354,16 @@ void mixAvx2 (Chunk& c, int from, int to, uint32_t live) noexcept
     const V width = load (c.width);
     const V hissLevel = load (c.hissLevel);
     const V levelCoeff = load (c.levelCoeff);
-    const ChannelConstants constants { rough, load (c.tone), load (c.delaySize), load (c.delayBound), loadInt (c.delayMask) };
+    ChannelConstants constants { rough, load (c.tone), load (c.delaySize), load (c.delayBound), loadInt (c.delayMask), {}, {} };
+    wideMasksOf (live, constants.liveLow, constants.liveHigh);
 
     const V hissOn = greater (rough, all (0.001f));
     const bool anyHiss = (_mm256_movemask_ps (hissOn) & (int) live) != 0;
 
-    Channel left { loadNoise (c.noiseL), load (c.roughLowL), loadInt (c.delayL.writeIndex), load (c.delayL.lowpass), c.delayL.buffer };
-    Channel right { loadNoise (c.noiseR), load (c.roughLowR), loadInt (c.delayR.writeIndex), load (c.delayR.lowpass), c.delayR.buffer };
+    Channel left { loadNoise (c.noiseL), load (c.roughLowL), loadInt (c.delayL.writeIndex), load (c.delayL.lowpass), c.delayL.buffer, {}, {} };
+    Channel right { loadNoise (c.noiseR), load (c.roughLowR), loadInt (c.delayR.writeIndex), load (c.delayR.lowpass), c.delayR.buffer, {}, {} };
+    addressesOf (c.delayL.buffer, left.bufferLow, left.bufferHigh);
+    addressesOf (c.delayR.buffer, right.bufferLow, right.bufferHigh);
     Svf filterL = loadFilter (c.filterL), filterR = loadFilter (c.filterR);
     Svf hiss1 = loadFilter (c.hiss1), hiss2 = loadFilter (c.hiss2);
     I hissState = loadInt (c.hissState);
@@ -407,6 +466,16 @@ void finishAvx2 (Chunk& c, int numSamples) noexcept
     const V velocityGain = load (c.velocityGain);
     const V drive = load (c.drive);
     const V makeup = load (c.makeup);
+
+    // the tremolo phase runs on from sample to sample: first all of its steps
+    V phase = load (c.swirlStart);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const V phi = phase + load (c.swirlStep[i]);
+        phase = phi - floorOf (phi);
+        store (c.swirlPhase[i], phase);
+    }
 
     for (int i = 0; i < numSamples; ++i)
     {

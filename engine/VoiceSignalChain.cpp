@@ -39,14 +39,6 @@ namespace
         return sampleRate / resonatorFrequency (noteFrequency (note), sampleRate);
     }
 
-    bool isCoefficientSample (int32_t& sampleCounter) noexcept
-    {
-        // the counter wraps; the first sample after note start updates, then every eighth
-        const auto counter = (uint32_t) sampleCounter;
-        sampleCounter = (int32_t) (counter + 1u);
-        return (counter & 7u) == 0;
-    }
-
     float saturate (float x, float drive, float makeup, float amp) noexcept
     {
         return std::tanh (x * drive) * makeup * amp;
@@ -213,10 +205,15 @@ void Voice::mixSample (float period, float p0, float hissLevel, float& preLeft, 
     preRight = mid - side + 0.85f * h;
 }
 
-void Voice::advanceSwirl (float p0) noexcept
+float Voice::swirlStep (float p0) const noexcept
 {
     // the tremolo speeds up from 1.5 Hz to about 34 Hz over the riser
-    const float phi = swirlPhase + kSwirlHz * std::exp2 (4.5f * p0) / sampleRate;
+    return kSwirlHz * std::exp2 (4.5f * p0) / sampleRate;
+}
+
+void Voice::stepSwirl (float step) noexcept
+{
+    const float phi = swirlPhase + step;
     swirlPhase = phi - floorOf (phi);
 }
 
@@ -244,14 +241,14 @@ void Voice::nextSample (float& left, float& right) noexcept
     const float p0 = progress;   // swell, swirl and width follow the progress at the sample's start
     const float period = resonatorPeriod (currentNote(), sampleRate);
 
-    if (isCoefficientSample (sampleCounter))
+    if (coefficientsDue())
         updateCoefficients();
 
     float preLeft, preRight;
     mixSample (period, p0, b.hissLevel, preLeft, preRight);
 
     stepEnvelope (b.attackStep);
-    advanceSwirl (p0);
+    stepSwirl (swirlStep (p0));
 
     const float amp = outputAmp (p0, envLevel, swirlPhase, b);
     left = saturate (preLeft, b.drive, b.makeup, amp);
@@ -284,34 +281,28 @@ int Voice::render (float* left, float* right, int numSamples) noexcept
     return done;
 }
 
+// In two passes: the course (progress, envelope, coefficient schedule), which never
+// looks at the note; then the notes with their periods and coefficients and the
+// tremolo steps, sample by sample independent of each other, so that their function
+// calls overlap.
 int Voice::planChunk (ChunkPlan& plan, int numSamples, const BlockValues& b) noexcept
 {
+    bool due[kChunkSamples];
+    const int n = planCourse (plan, due, numSamples, b);
     plan.numUpdates = 0;
-    int n = 0;
 
-    while (n < numSamples)
+    for (int i = 0; i < n; ++i)
     {
-        const float p0 = progress;
-        plan.p0[n] = p0;
-        const float note = noteAt (p0, b.knobExponent);
-        plan.period[n] = resonatorPeriod (note, sampleRate);
-        plan.updateAt[n] = -1;
+        const float note = noteAt (plan.p0[i], b.knobExponent);
+        plan.period[i] = resonatorPeriod (note, sampleRate);
+        plan.swirlStep[i] = swirlStep (plan.p0[i]);
+        plan.updateAt[i] = -1;
 
-        if (isCoefficientSample (sampleCounter))
+        if (due[i])
         {
             plan.updates[plan.numUpdates] = coefficientsAt (b, note);
-            plan.updateAt[n] = plan.numUpdates++;
+            plan.updateAt[i] = plan.numUpdates++;
         }
-
-        stepEnvelope (b.attackStep);
-        plan.level[n] = envLevel;
-        advanceSwirl (p0);
-        plan.swirlPhase[n] = swirlPhase;
-        stepProgress (b.step);
-        ++n;
-
-        if (envState == Idle)
-            break;
     }
 
     return n;
@@ -346,7 +337,8 @@ int Voice::renderChunk (float* left, float* right, int numSamples, const BlockVa
 {
     for (int i = 0; i < numSamples; ++i)
     {
-        const float amp = outputAmp (plan.p0[i], plan.level[i], plan.swirlPhase[i], b);
+        stepSwirl (plan.swirlStep[i]);
+        const float amp = outputAmp (plan.p0[i], plan.level[i], swirlPhase, b);
 
         left[i] = saturate (preLeft[i], b.drive, b.makeup, amp);
         right[i] = saturate (preRight[i], b.drive, b.makeup, amp);
