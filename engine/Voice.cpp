@@ -138,6 +138,24 @@ float Voice::noteAt (float atProgress, float knobExponent) const noexcept
     return (to - from) * s + from + pitchBend;
 }
 
+void Voice::notesAt (const float* atProgress, float* notes, int numSamples, float knobExponent) const noexcept
+{
+    // first the curve at every progress, then the notes: a loop of calls and a loop of arithmetic
+    if (params.curveMode)
+        for (int i = 0; i < numSamples; ++i)
+            notes[i] = params.shape.valueAt (atProgress[i]);
+    else
+        for (int i = 0; i < numSamples; ++i)
+            notes[i] = knobCurvePower (atProgress[i], knobExponent);
+
+    const float from = (float) startNote;
+    const float to = (float) endNote();
+    const float bend = pitchBend;
+
+    for (int i = 0; i < numSamples; ++i)
+        notes[i] = (to - from) * notes[i] + from + bend;
+}
+
 bool Voice::coefficientsDue() noexcept
 {
     // the counter wraps; the first sample after note start updates, then every eighth

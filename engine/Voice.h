@@ -159,6 +159,7 @@ struct Voice
 private:
     Coefficients coefficientsAt (const BlockValues&, float note) const noexcept;
     float noteAt (float atProgress, float knobExponent) const noexcept;
+    void notesAt (const float* atProgress, float* notes, int numSamples, float knobExponent) const noexcept;
     float channelSample (NoiseSource&, float& roughLow, DelayLine&, float period) noexcept;
     void mixSample (float period, float p0, float hissLevel, float& preLeft, float& preRight) noexcept;
     float swirlStep (float p0) const noexcept;

@@ -281,26 +281,48 @@ int Voice::render (float* left, float* right, int numSamples) noexcept
     return done;
 }
 
-// In two passes: the course (progress, envelope, coefficient schedule), which never
-// looks at the note; then the notes with their periods and coefficients and the
-// tremolo steps, sample by sample independent of each other, so that their function
-// calls overlap.
+// In passes: the course (progress, envelope, coefficient schedule), which never looks at
+// the note; then the notes, the periods, the tremolo steps and the coefficients due. The
+// samples of these are independent of each other, so they run as loops of function calls
+// that overlap and loops of arithmetic the compiler can vectorise, with the same
+// operations in the same order as one sample at a time.
 int Voice::planChunk (ChunkPlan& plan, int numSamples, const BlockValues& b) noexcept
 {
     bool due[kChunkSamples];
     const int n = planCourse (plan, due, numSamples, b);
+
+    float notes[kChunkSamples], x[kChunkSamples];
+    notesAt (plan.p0, notes, n, b.knobExponent);
+
+    // noteFrequency and resonatorPeriod, one step at a time
+    for (int i = 0; i < n; ++i)
+        x[i] = (notes[i] - 69.0f) / 12.0f;
+
+    for (int i = 0; i < n; ++i)
+        x[i] = std::exp2 (x[i]);
+
+    for (int i = 0; i < n; ++i)
+        plan.period[i] = sampleRate / resonatorFrequency (440.0f * x[i], sampleRate);
+
+    // swirlStep, one step at a time
+    for (int i = 0; i < n; ++i)
+        x[i] = 4.5f * plan.p0[i];
+
+    for (int i = 0; i < n; ++i)
+        x[i] = std::exp2 (x[i]);
+
+    for (int i = 0; i < n; ++i)
+        plan.swirlStep[i] = kSwirlHz * x[i] / sampleRate;
+
     plan.numUpdates = 0;
 
     for (int i = 0; i < n; ++i)
     {
-        const float note = noteAt (plan.p0[i], b.knobExponent);
-        plan.period[i] = resonatorPeriod (note, sampleRate);
-        plan.swirlStep[i] = swirlStep (plan.p0[i]);
         plan.updateAt[i] = -1;
 
         if (due[i])
         {
-            plan.updates[plan.numUpdates] = coefficientsAt (b, note);
+            plan.updates[plan.numUpdates] = coefficientsAt (b, notes[i]);
             plan.updateAt[i] = plan.numUpdates++;
         }
     }
