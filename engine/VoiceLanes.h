@@ -18,7 +18,8 @@ constexpr int kLanes = 8;
 constexpr int kChunkSamples = 64;
 constexpr int kCoefficientGroups = kChunkSamples / 8;   // a voice updates once every eighth sample
 
-/** The audio coefficients a voice recomputes every eighth sample, as rows. */
+/** The audio coefficients a voice recomputes every eighth sample, as rows; grouped by
+    the pass of the chain that uses them (tilt; resonator loop; filters). */
 enum Coefficient : int
 {
     RoughLowCoeff,
@@ -94,6 +95,12 @@ struct alignas (32) Chunk
     alignas (32) float swirlStep[kChunkSamples][kLanes];      // tremolo phase advance
     alignas (32) uint32_t updateLanes[kChunkSamples];   // bit l: lane l takes new coefficients at this sample
     alignas (32) float updates[kCoefficientGroups][kNumCoefficients][kLanes];   // by sample / 8
+
+    // Between the passes of the chain: the excitation and the tone mix of each channel.
+    alignas (32) float excitationL[kChunkSamples][kLanes];
+    alignas (32) float excitationR[kChunkSamples][kLanes];
+    alignas (32) float mixL[kChunkSamples][kLanes];
+    alignas (32) float mixR[kChunkSamples][kLanes];
 
     // Results: the chain before the output gain, then the voices' samples.
     alignas (32) float preLeft[kChunkSamples][kLanes];

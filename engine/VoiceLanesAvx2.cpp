@@ -200,24 +200,82 @@ namespace
     }
 
     //==============================================================================
-    // Resonator channels
+    // The chain runs in three passes over a stretch of samples, each with short
+    // recurrences, so that the processor overlaps neighbouring samples: noise and tilt,
+    // then the resonators, then normaliser, filters, hiss band and width.
 
-    struct Channel
+    /** The coefficients first..last-1 of the lanes whose voice recomputed them for sample i. */
+    inline void takeUpdates (V* coeff, const Chunk& c, int i, uint32_t live, int first, int last) noexcept
     {
-        Noise noise;
-        V roughLow;
-        I writeIndex;
-        V lowpass;
-        float* const* buffer;
-        I bufferLow, bufferHigh;   // the buffers' addresses: lanes 0 to 3 and 4 to 7
-    };
+        if (const uint32_t updating = c.updateLanes[i] & live)
+        {
+            const V mask = laneMask (updating);
+            const auto& update = c.updates[i / 8];
 
-    struct ChannelConstants
+            for (int k = first; k < last; ++k)
+                coeff[k] = select (mask, load (update[k]), coeff[k]);
+        }
+    }
+
+    void loadCoefficients (V* coeff, const Chunk& c, int first, int last) noexcept
     {
-        V rough, tone, size, bound;
-        I mask;
-        I liveLow, liveHigh;       // the live lanes as 64-bit masks
-    };
+        for (int k = first; k < last; ++k)
+            coeff[k] = load (c.coefficients[k]);
+    }
+
+    void storeCoefficients (Chunk& c, const V* coeff, int first, int last) noexcept
+    {
+        for (int k = first; k < last; ++k)
+            store (c.coefficients[k], coeff[k]);
+    }
+
+    Colours coloursOf (const Chunk& c) noexcept
+    {
+        const I colour = loadInt (c.colour);
+        Colours colours;
+        colours.white = equalInt (colour, 0);
+        colours.pink = equalInt (colour, 1);
+        colours.brown = equalInt (colour, 2);
+        colours.blue = equalInt (colour, 3);
+        colours.violet = equalInt (colour, 4);
+        colours.grey = equalInt (colour, 5);
+        colours.velvet = equalInt (colour, 6);
+        colours.anyVelvet = any (colours.velvet);
+        colours.velvetDensity = load (c.velvetDensity);
+        colours.velvetMagnitude = load (c.velvetMagnitude);
+        return colours;
+    }
+
+    /** Noise and tilt of both channels: the excitation. */
+    void excite (Chunk& c, int from, int to, uint32_t live) noexcept
+    {
+        const Colours colours = coloursOf (c);
+        const V rough = load (c.rough);
+        Noise left = loadNoise (c.noiseL), right = loadNoise (c.noiseR);
+        V lowL = load (c.roughLowL), lowR = load (c.roughLowR);
+        V coeff[kNumCoefficients];
+        loadCoefficients (coeff, c, RoughLowCoeff, RoughLowCoeff + 1);
+
+        for (int i = from; i < to; ++i)
+        {
+            takeUpdates (coeff, c, i, live, RoughLowCoeff, RoughLowCoeff + 1);
+
+            // tilt: the low-passed noise, with rough² of the rest on top
+            const V nL = nextNoise (left, colours);
+            lowL = lowL + (nL - lowL) * coeff[RoughLowCoeff];
+            store (c.excitationL[i], (nL - lowL) * rough * rough + lowL);
+
+            const V nR = nextNoise (right, colours);
+            lowR = lowR + (nR - lowR) * coeff[RoughLowCoeff];
+            store (c.excitationR[i], (nR - lowR) * rough * rough + lowR);
+        }
+
+        storeNoise (c.noiseL, left);
+        storeNoise (c.noiseR, right);
+        store (c.roughLowL, lowL);
+        store (c.roughLowR, lowR);
+        storeCoefficients (c, coeff, RoughLowCoeff, RoughLowCoeff + 1);
+    }
 
     /** Scratch for the lanes' delay writes and for reads that wrap: live lanes fill it,
         the others keep what they held. */
@@ -247,7 +305,7 @@ namespace
     /** Reads buffer[index] and buffer[index + 1] of every live lane at once: the two
         floats of a pair are neighbours in memory, so one 64-bit gather per lane reads
         both. The index must not be the buffer's last slot. */
-    inline void readPairs (const Channel& ch, const ChannelConstants& k, I index, V& s0, V& s1) noexcept
+    inline void readPairs (I bufferLow, I bufferHigh, I liveLow, I liveHigh, I index, V& s0, V& s1) noexcept
     {
         const I offsetLow = _mm256_slli_epi64 (_mm256_cvtepi32_epi64 (_mm256_castsi256_si128 (index)), 2);
         const I offsetHigh = _mm256_slli_epi64 (_mm256_cvtepi32_epi64 (_mm256_extracti128_si256 (index, 1)), 2);
@@ -255,9 +313,9 @@ namespace
         // the addresses are absolute: the gathers count from address 0
         const auto* origin = static_cast<const long long*> (nullptr);
         const V low = _mm256_castsi256_ps (_mm256_mask_i64gather_epi64 (_mm256_setzero_si256(), origin,
-                                                                         _mm256_add_epi64 (ch.bufferLow, offsetLow), k.liveLow, 1));
+                                                                         _mm256_add_epi64 (bufferLow, offsetLow), liveLow, 1));
         const V high = _mm256_castsi256_ps (_mm256_mask_i64gather_epi64 (_mm256_setzero_si256(), origin,
-                                                                          _mm256_add_epi64 (ch.bufferHigh, offsetHigh), k.liveHigh, 1));
+                                                                          _mm256_add_epi64 (bufferHigh, offsetHigh), liveHigh, 1));
 
         // low holds s0 and s1 of lanes 0..3 in turn, high those of lanes 4..7
         const V evens = _mm256_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0));
@@ -266,196 +324,182 @@ namespace
         s1 = _mm256_castpd_ps (_mm256_permute4x64_pd (_mm256_castps_pd (odds), _MM_SHUFFLE (3, 1, 2, 0)));
     }
 
-    inline V channelSample (Channel& ch, const Colours& colours, const ChannelConstants& k,
-                            const V* coeff, V period, Taps& taps, uint32_t live) noexcept
+    /** One channel's resonator and tone mix over the stretch. coeff holds the loop's
+        coefficients at the stretch's start and is left with those at its end. */
+    void resonate (const Chunk& c, DelayRows& rows, const float (*excitation)[kLanes], float (*mix)[kLanes],
+                   V* coeff, int from, int to, uint32_t live) noexcept
     {
-        const V n = nextNoise (ch.noise, colours);
+        const V tone = load (c.tone);
+        const V size = load (c.delaySize);
+        const V bound = load (c.delayBound);
+        const I mask = loadInt (c.delayMask);
+        I bufferLow, bufferHigh, liveLow, liveHigh;
+        addressesOf (rows.buffer, bufferLow, bufferHigh);
+        wideMasksOf (live, liveLow, liveHigh);
 
-        // tilt: the low-passed noise, with rough² of the rest on top
-        ch.roughLow = ch.roughLow + (n - ch.roughLow) * coeff[RoughLowCoeff];
-        const V e = (n - ch.roughLow) * k.rough * k.rough + ch.roughLow;
+        I writeIndex = loadInt (rows.writeIndex);
+        V lowpass = load (rows.lowpass);
+        Taps taps {};
 
-        const V length = period - coeff[PhaseDelay];
-        const V delay = select (less (length, all (2.0f)), all (2.0f), minOf (k.bound, length));
-
-        const V r = _mm256_cvtepi32_ps (ch.writeIndex) - delay;
-        const I i = _mm256_cvttps_epi32 (r + k.size);   // adding the size keeps it non-negative
-        const V frac = r - floorOf (r);
-
-        const I index0 = _mm256_and_si256 (i, k.mask);
-        const bool wraps = (_mm256_movemask_ps (_mm256_castsi256_ps (_mm256_cmpeq_epi32 (index0, k.mask))) & (int) live) != 0;
-        V s0, s1;
-
-        if (! wraps)
+        for (int i = from; i < to; ++i)
         {
-            readPairs (ch, k, index0, s0, s1);
-        }
-        else
-        {
-            // a lane reads the last slot and the first: one sample in a buffer's length
-            storeInt (taps.index0, index0);
-            storeInt (taps.index1, _mm256_and_si256 (_mm256_add_epi32 (i, allInt (1)), k.mask));
+            takeUpdates (coeff, c, i, live, DampCoeff, PhaseDelay + 1);
+
+            const V e = load (excitation[i]);
+            const V length = load (c.period[i]) - coeff[PhaseDelay];
+            const V delay = select (less (length, all (2.0f)), all (2.0f), minOf (bound, length));
+
+            const V r = _mm256_cvtepi32_ps (writeIndex) - delay;
+            const I index = _mm256_cvttps_epi32 (r + size);   // adding the size keeps it non-negative
+            const V frac = r - floorOf (r);
+
+            const I index0 = _mm256_and_si256 (index, mask);
+            const int wraps = _mm256_movemask_ps (_mm256_castsi256_ps (_mm256_cmpeq_epi32 (index0, mask))) & (int) live;
+            V s0, s1;
+
+            if (wraps == 0)
+            {
+                readPairs (bufferLow, bufferHigh, liveLow, liveHigh, index0, s0, s1);
+            }
+            else
+            {
+                // a lane reads the last slot and the first: one sample in a buffer's length
+                storeInt (taps.index0, index0);
+                storeInt (taps.index1, _mm256_and_si256 (_mm256_add_epi32 (index, allInt (1)), mask));
+
+                for (uint32_t m = live; m != 0; m &= m - 1)
+                {
+                    const int l = __builtin_ctz (m);
+                    taps.s0[l] = rows.buffer[l][taps.index0[l]];
+                    taps.s1[l] = rows.buffer[l][taps.index1[l]];
+                }
+
+                s0 = load (taps.s0);
+                s1 = load (taps.s1);
+            }
+
+            const V s = (s1 - s0) * frac + s0;
+            lowpass = (s - lowpass) * coeff[DampCoeff] + lowpass;
+            const V y = lowpass * coeff[Feedback] + coeff[InputGain] * e;
+
+            // every lane writes a buffer of its own: AVX2 has no scatter
+            store (taps.y, y);
+            storeInt (taps.write, writeIndex);
 
             for (uint32_t m = live; m != 0; m &= m - 1)
             {
                 const int l = __builtin_ctz (m);
-                taps.s0[l] = ch.buffer[l][taps.index0[l]];
-                taps.s1[l] = ch.buffer[l][taps.index1[l]];
+                rows.buffer[l][taps.write[l]] = taps.y[l];
             }
 
-            s0 = load (taps.s0);
-            s1 = load (taps.s1);
+            writeIndex = _mm256_and_si256 (_mm256_add_epi32 (writeIndex, allInt (1)), mask);
+            store (mix[i], e + tone * (y - e));
         }
 
-        const V s = (s1 - s0) * frac + s0;
-        ch.lowpass = (s - ch.lowpass) * coeff[DampCoeff] + ch.lowpass;
-        const V y = ch.lowpass * coeff[Feedback] + coeff[InputGain] * e;
+        storeInt (rows.writeIndex, writeIndex);
+        store (rows.lowpass, lowpass);
+    }
 
-        // every lane writes a buffer of its own: AVX2 has no scatter
-        store (taps.y, y);
-        storeInt (taps.write, ch.writeIndex);
+    /** The level normaliser, the main filter, the hiss band and the width. */
+    void shape (Chunk& c, int from, int to, uint32_t live) noexcept
+    {
+        const I filterType = loadInt (c.filterType);
+        const V lowPass = equalInt (filterType, 0);
+        const V bandPass = equalInt (filterType, 1);
+        const V highPass = equalInt (filterType, 2);
 
-        for (uint32_t m = live; m != 0; m &= m - 1)
+        const V rough = load (c.rough);
+        const V width = load (c.width);
+        const V hissLevel = load (c.hissLevel);
+        const V levelCoeff = load (c.levelCoeff);
+        const V hissOn = greater (rough, all (0.001f));
+        const bool anyHiss = (_mm256_movemask_ps (hissOn) & (int) live) != 0;
+
+        Svf filterL = loadFilter (c.filterL), filterR = loadFilter (c.filterR);
+        Svf hiss1 = loadFilter (c.hiss1), hiss2 = loadFilter (c.hiss2);
+        I hissState = loadInt (c.hissState);
+        V levelPower = load (c.levelPower);
+        V sparkLevel = load (c.sparkLevel);
+        V coeff[kNumCoefficients];
+        loadCoefficients (coeff, c, FilterA1, kNumCoefficients);
+
+        for (int i = from; i < to; ++i)
         {
-            const int l = __builtin_ctz (m);
-            ch.buffer[l][taps.write[l]] = taps.y[l];
+            takeUpdates (coeff, c, i, live, FilterA1, kNumCoefficients);
+
+            const V mL = load (c.mixL[i]);
+            const V mR = load (c.mixR[i]);
+
+            // the level normaliser keeps the mix near 0.3 RMS
+            levelPower = ((mL * mL + mR * mR) * all (0.5f) - levelPower) * levelCoeff + levelPower;
+            const V gain = minOf (all (0.3f) / _mm256_sqrt_ps (levelPower + all (1e-9f)), all (24.0f));
+
+            const SvfTuning main { coeff[FilterA1], coeff[FilterA2], coeff[FilterA3], coeff[FilterK] };
+            const auto outL = step (filterL, gain * mL, main);
+            const auto outR = step (filterR, gain * mR, main);
+
+            V fl = _mm256_setzero_ps(), fr = _mm256_setzero_ps();
+            fl = select (lowPass, outL.low, fl);
+            fr = select (lowPass, outR.low, fr);
+            fl = select (bandPass, all (1.8f) * main.k * outL.band, fl);
+            fr = select (bandPass, all (1.8f) * main.k * outR.band, fr);
+            fl = select (highPass, outL.high, fl);
+            fr = select (highPass, outR.high, fr);
+
+            V h = _mm256_setzero_ps();
+
+            if (anyHiss)
+            {
+                // only the lanes with the hiss band on advance its generator, filters and sparks
+                const SvfTuning hiss { coeff[HissA1], coeff[HissA2], coeff[HissA3], coeff[HissK] };
+                const I first = xorshift (hissState);
+                Svf next1 = hiss1, next2 = hiss2;
+                const V hp = step (next2, step (next1, whiteOf (first), hiss).high, hiss).high;
+
+                const I second = xorshift (first);
+                const V q = select (greater (whiteOf (second), all (0.9f)), all (1.0f), _mm256_setzero_ps());
+                const V spark = (q - sparkLevel) * all (0.2f) + sparkLevel;
+
+                h = select (hissOn, (all (1.6f) * rough * spark + all (1.0f)) * (hissLevel * hp * all (0.9f)), h);
+                hissState = selectInt (hissOn, second, hissState);
+                hiss1 = { select (hissOn, next1.ic1eq, hiss1.ic1eq), select (hissOn, next1.ic2eq, hiss1.ic2eq) };
+                hiss2 = { select (hissOn, next2.ic1eq, hiss2.ic1eq), select (hissOn, next2.ic2eq, hiss2.ic2eq) };
+                sparkLevel = select (hissOn, spark, sparkLevel);
+            }
+
+            // the stereo image opens from a fifth of "width" to all of it
+            const V mid = (fl + fr) * all (0.5f);
+            const V side = (fl - fr) * all (0.5f) * width * (all (0.8f) * load (c.p0[i]) + all (0.2f));
+
+            store (c.preLeft[i], mid + side + h);
+            store (c.preRight[i], mid - side + all (0.85f) * h);
         }
 
-        ch.writeIndex = _mm256_and_si256 (_mm256_add_epi32 (ch.writeIndex, allInt (1)), k.mask);
-
-        return e + k.tone * (y - e);
+        storeFilter (c.filterL, filterL);
+        storeFilter (c.filterR, filterR);
+        storeFilter (c.hiss1, hiss1);
+        storeFilter (c.hiss2, hiss2);
+        storeInt (c.hissState, hissState);
+        store (c.levelPower, levelPower);
+        store (c.sparkLevel, sparkLevel);
+        storeCoefficients (c, coeff, FilterA1, kNumCoefficients);
     }
 }
 
 //==============================================================================
 void mixAvx2 (Chunk& c, int from, int to, uint32_t live) noexcept
 {
-    Colours colours;
-    {
-        const I colour = loadInt (c.colour);
-        colours.white = equalInt (colour, 0);
-        colours.pink = equalInt (colour, 1);
-        colours.brown = equalInt (colour, 2);
-        colours.blue = equalInt (colour, 3);
-        colours.violet = equalInt (colour, 4);
-        colours.grey = equalInt (colour, 5);
-        colours.velvet = equalInt (colour, 6);
-        colours.anyVelvet = any (colours.velvet);
-        colours.velvetDensity = load (c.velvetDensity);
-        colours.velvetMagnitude = load (c.velvetMagnitude);
-    }
+    excite (c, from, to, live);
 
-    const I filterType = loadInt (c.filterType);
-    const V lowPass = equalInt (filterType, 0);
-    const V bandPass = equalInt (filterType, 1);
-    const V highPass = equalInt (filterType, 2);
+    // both channels start from the loop's coefficients as they stood before the stretch
+    V coeff[kNumCoefficients], coeffR[kNumCoefficients];
+    loadCoefficients (coeff, c, DampCoeff, PhaseDelay + 1);
+    loadCoefficients (coeffR, c, DampCoeff, PhaseDelay + 1);
+    resonate (c, c.delayL, c.excitationL, c.mixL, coeff, from, to, live);
+    resonate (c, c.delayR, c.excitationR, c.mixR, coeffR, from, to, live);
+    storeCoefficients (c, coeff, DampCoeff, PhaseDelay + 1);
 
-    const V rough = load (c.rough);
-    const V width = load (c.width);
-    const V hissLevel = load (c.hissLevel);
-    const V levelCoeff = load (c.levelCoeff);
-    ChannelConstants constants { rough, load (c.tone), load (c.delaySize), load (c.delayBound), loadInt (c.delayMask), {}, {} };
-    wideMasksOf (live, constants.liveLow, constants.liveHigh);
-
-    const V hissOn = greater (rough, all (0.001f));
-    const bool anyHiss = (_mm256_movemask_ps (hissOn) & (int) live) != 0;
-
-    Channel left { loadNoise (c.noiseL), load (c.roughLowL), loadInt (c.delayL.writeIndex), load (c.delayL.lowpass), c.delayL.buffer, {}, {} };
-    Channel right { loadNoise (c.noiseR), load (c.roughLowR), loadInt (c.delayR.writeIndex), load (c.delayR.lowpass), c.delayR.buffer, {}, {} };
-    addressesOf (c.delayL.buffer, left.bufferLow, left.bufferHigh);
-    addressesOf (c.delayR.buffer, right.bufferLow, right.bufferHigh);
-    Svf filterL = loadFilter (c.filterL), filterR = loadFilter (c.filterR);
-    Svf hiss1 = loadFilter (c.hiss1), hiss2 = loadFilter (c.hiss2);
-    I hissState = loadInt (c.hissState);
-    V levelPower = load (c.levelPower);
-    V sparkLevel = load (c.sparkLevel);
-
-    V coeff[kNumCoefficients];
-
-    for (int k = 0; k < kNumCoefficients; ++k)
-        coeff[k] = load (c.coefficients[k]);
-
-    Taps taps {};
-
-    for (int i = from; i < to; ++i)
-    {
-        // the lanes whose voice recomputed its coefficients for this sample take them now
-        if (const uint32_t updating = c.updateLanes[i] & live)
-        {
-            const V mask = laneMask (updating);
-            const auto& update = c.updates[i / 8];
-
-            for (int k = 0; k < kNumCoefficients; ++k)
-                coeff[k] = select (mask, load (update[k]), coeff[k]);
-        }
-
-        const V period = load (c.period[i]);
-        const V mL = channelSample (left, colours, constants, coeff, period, taps, live);
-        const V mR = channelSample (right, colours, constants, coeff, period, taps, live);
-
-        // the level normaliser keeps the mix near 0.3 RMS
-        levelPower = ((mL * mL + mR * mR) * all (0.5f) - levelPower) * levelCoeff + levelPower;
-        const V gain = minOf (all (0.3f) / _mm256_sqrt_ps (levelPower + all (1e-9f)), all (24.0f));
-
-        const SvfTuning main { coeff[FilterA1], coeff[FilterA2], coeff[FilterA3], coeff[FilterK] };
-        const auto outL = step (filterL, gain * mL, main);
-        const auto outR = step (filterR, gain * mR, main);
-
-        V fl = _mm256_setzero_ps(), fr = _mm256_setzero_ps();
-        fl = select (lowPass, outL.low, fl);
-        fr = select (lowPass, outR.low, fr);
-        fl = select (bandPass, all (1.8f) * main.k * outL.band, fl);
-        fr = select (bandPass, all (1.8f) * main.k * outR.band, fr);
-        fl = select (highPass, outL.high, fl);
-        fr = select (highPass, outR.high, fr);
-
-        V h = _mm256_setzero_ps();
-
-        if (anyHiss)
-        {
-            // only the lanes with the hiss band on advance its generator, filters and sparks
-            const SvfTuning hiss { coeff[HissA1], coeff[HissA2], coeff[HissA3], coeff[HissK] };
-            const I first = xorshift (hissState);
-            Svf next1 = hiss1, next2 = hiss2;
-            const V hp = step (next2, step (next1, whiteOf (first), hiss).high, hiss).high;
-
-            const I second = xorshift (first);
-            const V q = select (greater (whiteOf (second), all (0.9f)), all (1.0f), _mm256_setzero_ps());
-            const V spark = (q - sparkLevel) * all (0.2f) + sparkLevel;
-
-            h = select (hissOn, (all (1.6f) * rough * spark + all (1.0f)) * (hissLevel * hp * all (0.9f)), h);
-            hissState = selectInt (hissOn, second, hissState);
-            hiss1 = { select (hissOn, next1.ic1eq, hiss1.ic1eq), select (hissOn, next1.ic2eq, hiss1.ic2eq) };
-            hiss2 = { select (hissOn, next2.ic1eq, hiss2.ic1eq), select (hissOn, next2.ic2eq, hiss2.ic2eq) };
-            sparkLevel = select (hissOn, spark, sparkLevel);
-        }
-
-        // the stereo image opens from a fifth of "width" to all of it
-        const V mid = (fl + fr) * all (0.5f);
-        const V side = (fl - fr) * all (0.5f) * width * (all (0.8f) * load (c.p0[i]) + all (0.2f));
-
-        store (c.preLeft[i], mid + side + h);
-        store (c.preRight[i], mid - side + all (0.85f) * h);
-    }
-
-    storeNoise (c.noiseL, left.noise);
-    storeNoise (c.noiseR, right.noise);
-    store (c.roughLowL, left.roughLow);
-    store (c.roughLowR, right.roughLow);
-    storeInt (c.delayL.writeIndex, left.writeIndex);
-    storeInt (c.delayR.writeIndex, right.writeIndex);
-    store (c.delayL.lowpass, left.lowpass);
-    store (c.delayR.lowpass, right.lowpass);
-    storeFilter (c.filterL, filterL);
-    storeFilter (c.filterR, filterR);
-    storeFilter (c.hiss1, hiss1);
-    storeFilter (c.hiss2, hiss2);
-    storeInt (c.hissState, hissState);
-    store (c.levelPower, levelPower);
-    store (c.sparkLevel, sparkLevel);
-
-    for (int k = 0; k < kNumCoefficients; ++k)
-        store (c.coefficients[k], coeff[k]);
+    shape (c, from, to, live);
 }
 
 void finishAvx2 (Chunk& c, int numSamples) noexcept
