@@ -47,6 +47,7 @@ struct Voice
 
     // audio coefficients, recomputed every eighth sample
     float roughLowCoeff = 0.0f, dampCoeff = 0.0f, feedback = 0.0f, inputGain = 0.0f, phaseDelay = 0.0f;
+    float dcCoeff = 0.0f;          // the loop's DC blocker
     float levelPower = 0.0f, levelCoeff = 0.0f;
 
     bool keyDown = false;
@@ -125,7 +126,7 @@ struct Voice
     /** One update of the audio coefficients, every eighth sample. */
     struct Coefficients
     {
-        float roughLowCoeff, dampCoeff, feedback, inputGain, phaseDelay;
+        float roughLowCoeff, dampCoeff, feedback, inputGain, phaseDelay, dcCoeff;
         float filterA1, filterA2, filterA3, filterK;
         float hissA1, hissA2, hissA3, hissK;
     };
