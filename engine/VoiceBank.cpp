@@ -283,21 +283,34 @@ void VoiceBank::loadLane (int l, const Voice& voice, const Voice::BlockValues& b
     c.roughLowL[l] = voice.roughLowL;
     c.roughLowR[l] = voice.roughLowR;
 
-    const auto loadDelay = [l] (lanes::DelayRows& rows, const DelayLine& d)
-    {
-        rows.buffer[l] = const_cast<float*> (d.buffer.data());
-        rows.writeIndex[l] = (int32_t) d.writeIndex;
-        rows.lowpass[l] = d.lowpass;
-    };
-
-    loadDelay (c.delayL, voice.delayL);
-    loadDelay (c.delayR, voice.delayR);
-
     const auto loadFilter = [l] (lanes::FilterRows& rows, const Svf& f)
     {
         rows.ic1eq[l] = f.ic1eq;
         rows.ic2eq[l] = f.ic2eq;
     };
+
+    const auto loadTuning = [l] (lanes::TuningRows& rows, const Svf& f)
+    {
+        rows.a1[l] = f.a1;
+        rows.a2[l] = f.a2;
+        rows.a3[l] = f.a3;
+        rows.k[l] = f.k;
+    };
+
+    const auto loadDelay = [&] (lanes::DelayRows& rows, const DelayLine& d)
+    {
+        rows.buffer[l] = const_cast<float*> (d.buffer.data());
+        rows.writeIndex[l] = (int32_t) d.writeIndex;
+        rows.lowpass[l] = d.lowpass;
+        rows.dcLevel[l] = d.dcLevel;
+        loadFilter (rows.floor1, d.floorHigh1);
+        loadFilter (rows.floor2, d.floorHigh2);
+        loadTuning (rows.floor1Tuning, d.floorHigh1);
+        loadTuning (rows.floor2Tuning, d.floorHigh2);
+    };
+
+    loadDelay (c.delayL, voice.delayL);
+    loadDelay (c.delayR, voice.delayR);
 
     loadFilter (c.filterL, voice.filterL);
     loadFilter (c.filterR, voice.filterR);
@@ -315,6 +328,7 @@ void VoiceBank::loadLane (int l, const Voice& voice, const Voice::BlockValues& b
     k[lanes::Feedback][l] = voice.feedback;
     k[lanes::InputGain][l] = voice.inputGain;
     k[lanes::PhaseDelay][l] = voice.phaseDelay;
+    k[lanes::DcCoeff][l] = voice.dcCoeff;
     k[lanes::FilterA1][l] = voice.filterL.a1;
     k[lanes::FilterA2][l] = voice.filterL.a2;
     k[lanes::FilterA3][l] = voice.filterL.a3;
@@ -350,6 +364,7 @@ void VoiceBank::planLane (int l, Voice& voice, const Voice::BlockValues& b, int 
         k[lanes::Feedback][l] = u.feedback;
         k[lanes::InputGain][l] = u.inputGain;
         k[lanes::PhaseDelay][l] = u.phaseDelay;
+        k[lanes::DcCoeff][l] = u.dcCoeff;
         k[lanes::FilterA1][l] = u.filterA1;
         k[lanes::FilterA2][l] = u.filterA2;
         k[lanes::FilterA3][l] = u.filterA3;
@@ -388,20 +403,23 @@ void VoiceBank::storeLane (int l, Voice& voice) const noexcept
     voice.roughLowL = c.roughLowL[l];
     voice.roughLowR = c.roughLowR[l];
 
-    const auto storeDelay = [l] (const lanes::DelayRows& rows, DelayLine& d)
-    {
-        d.writeIndex = (uint64_t) rows.writeIndex[l];
-        d.lowpass = rows.lowpass[l];
-    };
-
-    storeDelay (c.delayL, voice.delayL);
-    storeDelay (c.delayR, voice.delayR);
-
     const auto storeFilter = [l] (const lanes::FilterRows& rows, Svf& f)
     {
         f.ic1eq = rows.ic1eq[l];
         f.ic2eq = rows.ic2eq[l];
     };
+
+    const auto storeDelay = [&] (const lanes::DelayRows& rows, DelayLine& d)
+    {
+        d.writeIndex = (uint64_t) rows.writeIndex[l];
+        d.lowpass = rows.lowpass[l];
+        d.dcLevel = rows.dcLevel[l];
+        storeFilter (rows.floor1, d.floorHigh1);
+        storeFilter (rows.floor2, d.floorHigh2);
+    };
+
+    storeDelay (c.delayL, voice.delayL);
+    storeDelay (c.delayR, voice.delayR);
 
     storeFilter (c.filterL, voice.filterL);
     storeFilter (c.filterR, voice.filterR);
@@ -418,6 +436,7 @@ void VoiceBank::storeLane (int l, Voice& voice) const noexcept
     now.feedback = k[lanes::Feedback][l];
     now.inputGain = k[lanes::InputGain][l];
     now.phaseDelay = k[lanes::PhaseDelay][l];
+    now.dcCoeff = k[lanes::DcCoeff][l];
     now.filterA1 = k[lanes::FilterA1][l];
     now.filterA2 = k[lanes::FilterA2][l];
     now.filterA3 = k[lanes::FilterA3][l];

@@ -27,6 +27,7 @@ enum Coefficient : int
     Feedback,
     InputGain,
     PhaseDelay,
+    DcCoeff,
     FilterA1,
     FilterA2,
     FilterA3,
@@ -46,18 +47,28 @@ struct alignas (32) NoiseRows
     float brown[kLanes], prevPink[kLanes], prevWhite[kLanes];
 };
 
-/** One resonator channel per lane: its delay buffer, the write position and the loop memory. */
+/** The two integrator states of one filter per lane. */
+struct alignas (32) FilterRows
+{
+    float ic1eq[kLanes], ic2eq[kLanes];
+};
+
+/** The coefficients of one filter per lane. */
+struct alignas (32) TuningRows
+{
+    float a1[kLanes], a2[kLanes], a3[kLanes], k[kLanes];
+};
+
+/** One resonator channel per lane: its delay buffer, the write position, the loop's
+    memories and the 20 Hz high-pass on its output (whose tuning stays as the rate set it). */
 struct alignas (32) DelayRows
 {
     float* buffer[kLanes];
     int32_t writeIndex[kLanes];
     float lowpass[kLanes];
-};
-
-/** The two integrator states of one filter per lane. */
-struct alignas (32) FilterRows
-{
-    float ic1eq[kLanes], ic2eq[kLanes];
+    float dcLevel[kLanes];
+    FilterRows floor1, floor2;
+    TuningRows floor1Tuning, floor2Tuning;
 };
 
 struct alignas (32) Chunk

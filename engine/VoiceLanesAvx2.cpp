@@ -192,6 +192,7 @@ namespace
     }
 
     Svf loadFilter (const FilterRows& r) noexcept          { return { load (r.ic1eq), load (r.ic2eq) }; }
+    SvfTuning loadTuning (const TuningRows& r) noexcept    { return { load (r.a1), load (r.a2), load (r.a3), load (r.k) }; }
 
     void storeFilter (FilterRows& r, const Svf& f) noexcept
     {
@@ -339,11 +340,15 @@ namespace
 
         I writeIndex = loadInt (rows.writeIndex);
         V lowpass = load (rows.lowpass);
+        V dcLevel = load (rows.dcLevel);
+        Svf floor1 = loadFilter (rows.floor1), floor2 = loadFilter (rows.floor2);
+        const SvfTuning floor1Tuning = loadTuning (rows.floor1Tuning);
+        const SvfTuning floor2Tuning = loadTuning (rows.floor2Tuning);
         Taps taps {};
 
         for (int i = from; i < to; ++i)
         {
-            takeUpdates (coeff, c, i, live, DampCoeff, PhaseDelay + 1);
+            takeUpdates (coeff, c, i, live, DampCoeff, DcCoeff + 1);
 
             const V e = load (excitation[i]);
             const V length = load (c.period[i]) - coeff[PhaseDelay];
@@ -378,9 +383,11 @@ namespace
                 s1 = load (taps.s1);
             }
 
+            // the loop's low-pass, then its DC blocker
             const V s = (s1 - s0) * frac + s0;
             lowpass = (s - lowpass) * coeff[DampCoeff] + lowpass;
-            const V y = lowpass * coeff[Feedback] + coeff[InputGain] * e;
+            dcLevel = (lowpass - dcLevel) * coeff[DcCoeff] + dcLevel;
+            const V y = (lowpass - dcLevel) * coeff[Feedback] + coeff[InputGain] * e;
 
             // every lane writes a buffer of its own: AVX2 has no scatter
             store (taps.y, y);
@@ -393,11 +400,17 @@ namespace
             }
 
             writeIndex = _mm256_and_si256 (_mm256_add_epi32 (writeIndex, allInt (1)), mask);
-            store (mix[i], e + tone * (y - e));
+
+            // the ring leaves the resonator above 20 Hz only
+            const V ring = step (floor2, step (floor1, y, floor1Tuning).high, floor2Tuning).high;
+            store (mix[i], e + tone * (ring - e));
         }
 
         storeInt (rows.writeIndex, writeIndex);
         store (rows.lowpass, lowpass);
+        store (rows.dcLevel, dcLevel);
+        storeFilter (rows.floor1, floor1);
+        storeFilter (rows.floor2, floor2);
     }
 
     /** The level normaliser, the main filter, the hiss band and the width. */
@@ -493,11 +506,11 @@ void mixAvx2 (Chunk& c, int from, int to, uint32_t live) noexcept
 
     // both channels start from the loop's coefficients as they stood before the stretch
     V coeff[kNumCoefficients], coeffR[kNumCoefficients];
-    loadCoefficients (coeff, c, DampCoeff, PhaseDelay + 1);
-    loadCoefficients (coeffR, c, DampCoeff, PhaseDelay + 1);
+    loadCoefficients (coeff, c, DampCoeff, DcCoeff + 1);
+    loadCoefficients (coeffR, c, DampCoeff, DcCoeff + 1);
     resonate (c, c.delayL, c.excitationL, c.mixL, coeff, from, to, live);
     resonate (c, c.delayR, c.excitationR, c.mixR, coeffR, from, to, live);
-    storeCoefficients (c, coeff, DampCoeff, PhaseDelay + 1);
+    storeCoefficients (c, coeff, DampCoeff, DcCoeff + 1);
 
     shape (c, from, to, live);
 }

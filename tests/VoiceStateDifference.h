@@ -21,6 +21,7 @@ inline std::string firstDifference (const riser::Voice& a, const riser::Voice& b
 #define ZIROD_SAME_FILTER(f) ZIROD_SAME (f.ic1eq) ZIROD_SAME (f.ic2eq) ZIROD_SAME (f.a1) ZIROD_SAME (f.a2) \
     ZIROD_SAME (f.a3) ZIROD_SAME (f.k)
 #define ZIROD_SAME_DELAY(d) ZIROD_SAME (d.mask) ZIROD_SAME (d.writeIndex) ZIROD_SAME (d.lowpass) \
+    ZIROD_SAME (d.dcLevel) ZIROD_SAME_FILTER (d.floorHigh1) ZIROD_SAME_FILTER (d.floorHigh2) \
     if (a.d.buffer.size() != b.d.buffer.size() \
         || std::memcmp (a.d.buffer.data(), b.d.buffer.data(), a.d.buffer.size() * sizeof (float)) != 0) \
         return #d ".buffer";
@@ -39,7 +40,7 @@ inline std::string firstDifference (const riser::Voice& a, const riser::Voice& b
     ZIROD_SAME (startNote) ZIROD_SAME (riseSeconds) ZIROD_SAME (progress) ZIROD_SAME (pitchBend)
     ZIROD_SAME (velocityGain) ZIROD_SAME (envLevel) ZIROD_SAME (releaseCoeff) ZIROD_SAME (swirlPhase)
     ZIROD_SAME (sparkLevel) ZIROD_SAME (roughLowCoeff) ZIROD_SAME (dampCoeff) ZIROD_SAME (feedback)
-    ZIROD_SAME (inputGain) ZIROD_SAME (phaseDelay) ZIROD_SAME (levelPower) ZIROD_SAME (levelCoeff)
+    ZIROD_SAME (inputGain) ZIROD_SAME (phaseDelay) ZIROD_SAME (dcCoeff) ZIROD_SAME (levelPower) ZIROD_SAME (levelCoeff)
     ZIROD_SAME (keyDown) ZIROD_SAME (oneShot) ZIROD_SAME (upAndBack) ZIROD_SAME (returning)
     ZIROD_SAME (sampleCounter) ZIROD_SAME (envState)
     return {};
