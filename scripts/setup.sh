@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-  # toolchain
-  build-essential g++ cmake pkg-config git
+  # toolchain; libc6-dev brings glibc's vector maths library (libmvec) for the voice bank
+  build-essential g++ cmake pkg-config git libc6-dev
   # the framework and the libraries its modules link
   juce-modules-source juce-tools
   libasound2-dev libjack-jackd2-dev libcurl4-openssl-dev libfreetype-dev libfontconfig1-dev
