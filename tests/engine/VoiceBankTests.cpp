@@ -336,9 +336,11 @@ TEST (VoiceBank, ASessionOfRandomNotesKeepsTheLanesOnTheReference)
             return;
     }
 
-    EXPECT_GT (starts, 1000);
-    EXPECT_GT (steals, 200);
+    // about one note every three blocks, most of them on a sounding voice
+    EXPECT_GT (starts, (int) (25.0 * seconds));
+    EXPECT_GT (steals, (int) (10.0 * seconds));
     RecordProperty ("largest_difference", scientific (twins.largest));
+    RecordProperty ("notes", std::to_string (starts) + ", " + std::to_string (steals) + " of them stolen");
 }
 
 //==============================================================================
