@@ -2,6 +2,7 @@
 
 #include "CurveText.h"
 #include "Divisions.h"
+#include "FactoryPreset.h"
 #include "PluginProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -314,6 +315,24 @@ namespace
     }
 }
 
+juce::String presetListing()
+{
+    juce::String text, group;
+
+    for (const auto& preset : factoryPresets())
+    {
+        if (preset.group != group)
+        {
+            group = preset.group;
+            text << (text.isEmpty() ? "" : "\n") << group << "\n";
+        }
+
+        text << "  " << preset.name.paddedRight (' ', 18) << " " << preset.description << "\n";
+    }
+
+    return text;
+}
+
 int runRenderCommand (const juce::StringArray& args, std::ostream& out, std::ostream& err, bool interactive)
 {
     const auto parsed = parseRenderArguments (args);
@@ -334,10 +353,26 @@ int runRenderCommand (const juce::StringArray& args, std::ostream& out, std::ost
     if (parsed.error.isNotEmpty())
         return fail (parsed.error);
 
+    if (options.listPresets)
+    {
+        out << presetListing();
+        return 0;
+    }
+
     ZereRiserProcessor processor;
 
     if (options.seed.has_value())
         processor.setVoiceSeeds (*options.seed);
+
+    if (options.presetName.isNotEmpty())
+    {
+        const auto* preset = findFactoryPreset (options.presetName);
+
+        if (preset == nullptr)
+            return fail ("no factory preset is called '" + options.presetName + "' (see --list-presets)");
+
+        applyPreset (*preset, processor);
+    }
 
     if (options.stateFile != juce::File())
         if (auto error = loadStateFile (processor, options.stateFile); error.isNotEmpty())

@@ -64,6 +64,7 @@ juce::String renderUsage()
         "  --set ID=VALUE         set a parameter by its ID (repeatable). Choices take their\n"
         "                         label or their index (noise=Rosa, length=\"2 Takte\", octaves=3),\n"
         "                         numbers their plain value (cutoff=1200, gain=-6)\n"
+        "  --preset NAME          start from a factory preset (see --list-presets)\n"
         "  --state FILE           start from a saved state (the standalone's \"Save current state\")\n"
         "  --curve TEXT           a drawn curve, e.g. \"0 0 0|0.5 0.2 0.6|1 1 0\" (x y bend per\n"
         "                         point); switches the curve mode to the drawn curve\n"
@@ -86,6 +87,7 @@ juce::String renderUsage()
         "  --seed N               make the noise reproducible: the same command and seed give\n"
         "                         the same file\n"
         "  -q, --quiet            no progress bar and no summary\n"
+        "  --list-presets         list the factory presets by group, with a line each\n"
         "  -h, --help             this text\n"
         "\n"
         "Example:\n"
@@ -109,6 +111,7 @@ ParsedOptions parseRenderArguments (const juce::StringArray& args)
 
         if (arg == "-h" || arg == "--help")  { o.help = true; continue; }
         if (arg == "-q" || arg == "--quiet") { o.quiet = true; continue; }
+        if (arg == "--list-presets")         { o.listPresets = true; continue; }
 
         // every other option takes a value, as "--opt value" or "--opt=value"
         juce::String name = arg, value;
@@ -138,6 +141,13 @@ ParsedOptions parseRenderArguments (const juce::StringArray& args)
                                      value.fromFirstOccurrenceOf ("=", false, false).trim());
         }
         else if (name == "--state")          o.stateFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        else if (name == "--preset")
+        {
+            if (value.trim().isEmpty())
+                return fail ("--preset needs the name of a factory preset (see --list-presets)");
+
+            o.presetName = value.trim();
+        }
         else if (name == "--curve")          o.curveText = value;
         else if (name == "--midi")           o.midiFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
         else if (name == "-o" || name == "--output")
@@ -223,7 +233,10 @@ ParsedOptions parseRenderArguments (const juce::StringArray& args)
         }
     }
 
-    if (! o.help && o.output == juce::File())
+    if (o.presetName.isNotEmpty() && o.stateFile != juce::File())
+        return fail ("--preset and --state each give a whole state: take one of them");
+
+    if (! o.help && ! o.listPresets && o.output == juce::File())
         return fail ("no output file given: add --output FILE.wav (see --help)");
 
     return parsed;
