@@ -45,17 +45,6 @@ add_custom_command (TARGET YonsZirod_LV2 POST_BUILD
             "${CMAKE_CURRENT_SOURCE_DIR}/cmake/Lv2Turtle.awk" "$<TARGET_FILE_DIR:YonsZirod_LV2>/dsp.ttl"
     VERBATIM)
 
-# Then the factory presets (written by zirod-presets, tools/CMakeLists.txt) replace the
-# helper's nameless program preset: entries in manifest.ttl, the presets in presets.ttl.
-add_custom_command (TARGET YonsZirod_LV2 POST_BUILD
-    COMMAND sh -c "awk -f \"$1\" \"$2/manifest.ttl\" > \"$2/manifest.ttl.new\" \
-                   && cat \"$3/manifest-presets.ttl\" >> \"$2/manifest.ttl.new\" \
-                   && mv \"$2/manifest.ttl.new\" \"$2/manifest.ttl\" \
-                   && cp \"$3/presets.ttl\" \"$2/presets.ttl\"" sh
-            "${CMAKE_CURRENT_SOURCE_DIR}/cmake/Lv2Manifest.awk" "$<TARGET_FILE_DIR:YonsZirod_LV2>"
-            "${CMAKE_BINARY_DIR}/presets/lv2"
-    VERBATIM)
-
 target_sources (YonsZirod PRIVATE ${ZIROD_PLUGIN_SOURCES})
 zirod_warn_sources (${ZIROD_PLUGIN_SOURCES})
 

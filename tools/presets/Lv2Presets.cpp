@@ -55,10 +55,10 @@ Lv2PresetTurtle lv2PresetTurtle (const juce::String& pluginUri, const std::vecto
         const auto bank = "<" + pluginUri + "/banks/" + bankSlug (preset.group) + ">";
         banks[bank] = preset.group;
 
-        turtle.manifestEntries << "\n" << uri << "\n"
+        turtle.manifestEntries << uri << "\n"
                                << "\ta pset:Preset ;\n"
                                << "\tlv2:appliesTo " << plugin << " ;\n"
-                               << "\trdfs:seeAlso <presets.ttl> .\n";
+                               << "\trdfs:seeAlso <presets.ttl> .\n\n";
 
         body << "\n" << uri << "\n"
              << "\ta pset:Preset ;\n"
