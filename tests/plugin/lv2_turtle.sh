@@ -67,7 +67,7 @@ done
 if [ -s "$work/left" ]; then
     echo "lv2_turtle: sord_validate found problems:"; cat "$work/left"; exit 1
 fi
-echo "lv2_turtle: sord_validate: $(wc -l < "$work/findings") known findings in the framework's Turtle, nothing else"
+echo "lv2_turtle: sord_validate: $(wc -l < "$work/findings") known findings (the framework's Turtle and the presets' state key), nothing else"
 
 # The checks below read the plugin's description as triples.
 sordi -i turtle -o ntriples "file://$bundle/dsp.ttl" > "$work/dsp.nt"
