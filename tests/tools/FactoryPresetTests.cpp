@@ -386,3 +386,62 @@ TEST (PresetSources, a_bad_source_is_refused_with_its_reason)
         EXPECT_TRUE (error.contains (c.reason)) << "refused with: " << error;
     }
 }
+
+//==============================================================================
+TEST (PresetFiles, every_state_file_the_build_writes_loads_with_its_presets_values)
+{
+    const juce::File folder (ZIROD_PRESETS_DIR "/state");
+    int loaded = 0;
+
+    for (const auto& preset : zirod::factoryPresets())
+    {
+        SCOPED_TRACE (preset.name);
+        juce::MemoryBlock block;
+        ASSERT_TRUE (folder.getChildFile (preset.group + "/" + preset.name + ".zirod").loadFileAsData (block));
+
+        ZereRiserProcessor processor;
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+
+        for (const auto& child : preset.state)
+        {
+            const auto id = child.getProperty ("id").toString();
+            EXPECT_NEAR (processor.apvts.getRawParameterValue (id)->load(), preset.valueOf (id),
+                         1.0e-4f * std::max (1.0f, std::abs (preset.valueOf (id)))) << id;
+        }
+
+        ++loaded;
+    }
+
+    EXPECT_EQ (loaded, (int) zirod::factoryPresets().size());
+}
+
+TEST (PresetFiles, a_damaged_or_incomplete_preset_file_loads_as_any_state_does)
+{
+    const auto& preset = zirod::factoryPresets().front();
+    const auto block = preset.stateBlock();
+
+    // cut short: nothing changes
+    {
+        ZereRiserProcessor processor;
+        auto* hall = processor.apvts.getParameter ("hall");
+        hall->setValueNotifyingHost (hall->convertTo0to1 (0.9f));
+        processor.setStateInformation (block.getData(), (int) block.getSize() / 2);
+        EXPECT_NEAR (processor.apvts.getRawParameterValue ("hall")->load(), 0.9f, 1.0e-4f);
+        EXPECT_NEAR (processor.apvts.getRawParameterValue ("noise")->load(), 0.0f, 1.0e-4f);
+    }
+
+    // without one parameter: that one takes its default, the others the preset's values
+    {
+        auto state = preset.state.createCopy();
+        state.removeChild (state.getChildWithProperty ("id", "swell"), nullptr);
+        juce::MemoryBlock incomplete;
+        juce::AudioProcessor::copyXmlToBinary (*state.createXml(), incomplete);
+
+        ZereRiserProcessor processor;
+        auto* swell = processor.apvts.getParameter ("swell");
+        swell->setValueNotifyingHost (swell->convertTo0to1 (0.1f));
+        processor.setStateInformation (incomplete.getData(), (int) incomplete.getSize());
+        EXPECT_NEAR (processor.apvts.getRawParameterValue ("swell")->load(), 0.7f, 1.0e-4f);
+        EXPECT_NEAR (processor.apvts.getRawParameterValue ("length")->load(), preset.valueOf ("length"), 1.0e-4f);
+    }
+}
