@@ -63,7 +63,7 @@ Voice::BlockValues Voice::blockValues() const noexcept
 
     BlockValues b;
     b.knobExponent = knobCurveExponent (params.curve);
-    b.step = 1.0f / (riseSeconds * sr);
+    b.step = progressStep();
     b.attackStep = 1.0f / (sr * kAttackSeconds);   // a linear rise over 4 ms
 
     // the noise tilt: a one-pole low-pass whose corner rises with rough
