@@ -35,7 +35,7 @@ namespace
         attribute ("Name", info.name);
         attribute ("MusicalCategory", info.category);
 
-        return meta.toString (juce::XmlElement::TextFormat().withoutHeader().singleLine()) ;
+        return meta.toString (juce::XmlElement::TextFormat().withoutHeader().singleLine());
     }
 }
 
