@@ -69,6 +69,10 @@ TEST (RenderArguments, BadInputFailsWithItsMessageAndWritesNoFile)
         { { "--state", temp.folder.getChildFile ("garbage.state").getFullPathName(), "-o", wav }, "not a state saved by Yon's Zirod" },
         { { "--state", temp.folder.getChildFile ("other.state").getFullPathName(), "-o", wav },   "not a state saved by Yon's Zirod" },
         { { "--midi", temp.folder.getChildFile ("garbage.mid").getFullPathName(), "-o", wav },    "cannot read the MIDI file" },
+        { { "--preset", "Gibt es nicht", "-o", wav },             "no factory preset is called 'Gibt es nicht'" },
+        { { "--preset", "", "-o", wav },                          "--preset needs the name" },
+        { { "--preset", "Kellerflut", "--state", temp.folder.getChildFile ("other.state").getFullPathName(), "-o", wav },
+                                                                  "take one of them" },
         { { "--max-seconds", "0.1", "-o", temp.folder.getChildFile ("no/such/folder.wav").getFullPathName() }, "cannot write" },
         { { "--max-seconds", "0.1", "-o", temp.folder.getFullPathName() }, "cannot write" },
     };
@@ -85,6 +89,21 @@ TEST (RenderArguments, BadInputFailsWithItsMessageAndWritesNoFile)
 
     // nothing but the files the test put there: no partial file was left behind
     EXPECT_EQ (temp.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 3);
+}
+
+TEST (RenderArguments, ListsThePresetsByGroupAndStartsFromOneByName)
+{
+    const auto list = runCommand ({ "--list-presets" });
+    EXPECT_EQ (list.exitCode, 0);
+    EXPECT_EQ (list.out.find ("Klassisch\n"), 0u);
+    EXPECT_NE (list.out.find ("  Kellerflut "), std::string::npos);
+    EXPECT_NE (list.out.find (juce::String::fromUTF8 ("Hin & zurück\n").toStdString()), std::string::npos);
+
+    TempFolder temp;
+    const auto wav = temp.folder.getChildFile ("kellerflut.wav");
+    const auto run = runCommand ({ "--preset", "kellerflut", "--tempo", "240", "--seed", "1", "-q", "-o", wav.getFullPathName() });
+    EXPECT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_TRUE (wav.existsAsFile());
 }
 
 TEST (RenderArguments, NoteNames)
