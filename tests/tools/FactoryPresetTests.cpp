@@ -63,7 +63,7 @@ namespace
         processor.setVoiceSeeds (kSeed);
 
         if (preset != nullptr)
-            zirod::applyPreset (*preset, processor);
+            EXPECT_EQ (zirod::applyPreset (*preset, processor), juce::String());
 
         const auto lengthIndex = juce::roundToInt (processor.apvts.getRawParameterValue ("length")->load());
         const double riserSeconds = riser::lengthInSeconds (lengthIndex, kTempo, 4, 4);
@@ -224,7 +224,7 @@ TEST (FactoryPresets, every_preset_loads_with_the_values_its_source_gives)
     {
         SCOPED_TRACE (preset.name);
         ZereRiserProcessor processor;
-        zirod::applyPreset (preset, processor);
+        ASSERT_EQ (zirod::applyPreset (preset, processor), juce::String());
 
         for (auto* parameter : processor.getParameters())
         {

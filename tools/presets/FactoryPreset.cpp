@@ -179,10 +179,10 @@ juce::String checkPreset (const FactoryPreset& preset, ZereRiserProcessor& proce
     return {};
 }
 
-void applyPreset (const FactoryPreset& preset, ZereRiserProcessor& processor)
+juce::String applyPreset (const FactoryPreset& preset, ZereRiserProcessor& processor)
 {
     const auto block = preset.stateBlock();
-    processor.setStateInformation (block.getData(), (int) block.getSize());
+    return processor.loadState (block.getData(), block.getSize());
 }
 
 const std::vector<FactoryPreset>& factoryPresets()

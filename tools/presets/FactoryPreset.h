@@ -53,8 +53,9 @@ PresetReading readPresetSource (const juce::String& text, const juce::String& fi
     normalised text form the instrument writes. Returns the reason, or an empty string. */
 juce::String checkPreset (const FactoryPreset& preset, ZereRiserProcessor& processor);
 
-/** Loads the preset into the processor through setStateInformation. */
-void applyPreset (const FactoryPreset& preset, ZereRiserProcessor& processor);
+/** Loads the preset into the processor through the instrument's state reader, as a
+    saved state loads. Returns the reader's refusal, or an empty string. */
+juce::String applyPreset (const FactoryPreset& preset, ZereRiserProcessor& processor);
 
 /** The library compiled into this program, in the order of its file names. */
 const std::vector<FactoryPreset>& factoryPresets();

@@ -135,7 +135,11 @@ int main (int argc, char* argv[])
     for (const auto& preset : presets)
     {
         // the state exactly as the instrument saves it once the preset is loaded
-        zirod::applyPreset (preset, processor);
+        if (const auto refusal = zirod::applyPreset (preset, processor); refusal.isNotEmpty())
+        {
+            std::cerr << "zirod-presets: preset '" << preset.name << "': the state reader refuses it: " << refusal << "\n";
+            return 1;
+        }
 
         if (const auto problem = compareLoaded (preset, processor); problem.isNotEmpty())
         {
