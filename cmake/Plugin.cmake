@@ -23,11 +23,13 @@ juce_add_plugin (YonsZirod
 
 set (ZIROD_PLUGIN_SOURCES
     processor/PluginProcessor.cpp
+    processor/Parameters.cpp
     processor/CurveText.cpp
     processor/RiserSynthesiser.cpp
     processor/StateReader.cpp
     processor/Vst3StateDoor.cpp
-    processor/Lv2StateDoor.cpp)
+    processor/FrameworkBase64.cpp
+    processor/StandaloneSettings.cpp)
 
 # the editor and its pieces: its own list, so the two halves grow independently
 list (APPEND ZIROD_PLUGIN_SOURCES
@@ -37,6 +39,11 @@ list (APPEND ZIROD_PLUGIN_SOURCES
     editor/PictureCache.cpp
     editor/EditorContent.cpp
     editor/RiserDisplay.cpp
+    editor/RiserDisplayPlot.cpp
+    editor/RiserDisplayText.cpp
+    editor/RiserDisplayPaint.cpp
+    editor/RiserDisplayEditing.cpp
+    editor/RiserDisplayTemplates.cpp
     editor/PluginEditor.cpp)
 
 # The framework's LV2 helper writes the bundle's Turtle after linking; this step, added
@@ -61,6 +68,12 @@ zirod_warn_sources (processor/Vst3Entry.cpp)
 target_sources (YonsZirod_LV2 PRIVATE processor/Lv2Entry.cpp)
 target_compile_definitions (YonsZirod_LV2 PRIVATE lv2_descriptor=zirodFrameworkLv2Descriptor)
 zirod_warn_sources (processor/Lv2Entry.cpp)
+
+# The standalone app is our own, around the framework's plugin window: it checks its
+# settings file before the framework reads it, and moves a damaged one aside.
+target_sources (YonsZirod_Standalone PRIVATE processor/StandaloneApp.cpp)
+target_compile_definitions (YonsZirod_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
+zirod_warn_sources (processor/StandaloneApp.cpp)
 
 target_include_directories (YonsZirod PUBLIC
     "${CMAKE_CURRENT_SOURCE_DIR}/processor"

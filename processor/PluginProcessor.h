@@ -4,7 +4,9 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include "CurveShape.h"
+#include "Parameters.h"
 #include "Params.h"
+#include "PublishedSweep.h"
 #include "RiserSynthesiser.h"
 
 #include <atomic>
@@ -85,12 +87,15 @@ public:
         audio thread runs. */
     void setVoiceSeeds (uint32_t firstSeed);
 
+    /** The parameters' raw values and objects by name, looked up once. */
+    const zirod::ParameterHandles& parameters() const noexcept   { return handles; }
+
     //==============================================================================
     juce::AudioProcessorValueTreeState apvts;
     juce::MidiKeyboardState keyboardState;
 
     // published for the editor by the audio thread
-    std::atomic<float> sweepPosition { -1.0f };   // progress of the newest voice; +2 in release; -1 when silent
+    std::atomic<float> sweepPosition { -1.0f };   // the newest voice's stage and progress: zirod::PublishedSweep
     std::atomic<float> sweepStartNote { 48.0f };
     std::atomic<float> sweepEndNote { 72.0f };
     std::atomic<float> currentBpm { 120.0f };
@@ -102,6 +107,8 @@ public:
     std::atomic<int32_t> curveVersion { 0 };        // counts setCurve calls; the display re-reads on change
 
 private:
+    zirod::ParameterHandles handles;   // after apvts, whose parameters it points at
+
     friend struct ProcessorTestAccess;   // lets tests hold the curve lock, reach the voices and fix their seeds
 
     void readHostPosition();
