@@ -1,5 +1,9 @@
-# The instrument: one processor, built as a standalone app and as VST3 and LV2 plugins.
-set (ZIROD_FORMATS Standalone VST3 LV2)
+# The instrument: one processor, built as a standalone app and as VST3 and LV2 plugins
+# (LV2 on Linux only: Windows hosts load VST3).
+set (ZIROD_FORMATS Standalone VST3)
+if (NOT WIN32)
+    list (APPEND ZIROD_FORMATS LV2)
+endif()
 set (ZIROD_WEBSITE "https://www.tarnzaze.com")
 set (ZIROD_LV2_URI "${ZIROD_WEBSITE}/plugins/yons-zirod")
 
@@ -40,10 +44,12 @@ list (APPEND ZIROD_PLUGIN_SOURCES
 
 # The framework's LV2 helper writes the bundle's Turtle after linking; this step, added
 # after it, mends what it gets wrong for choice parameters and an empty company e-mail.
-add_custom_command (TARGET YonsZirod_LV2 POST_BUILD
-    COMMAND sh -c "awk -f \"$1\" \"$2\" > \"$2.mended\" && mv \"$2.mended\" \"$2\"" sh
-            "${CMAKE_CURRENT_SOURCE_DIR}/cmake/Lv2Turtle.awk" "$<TARGET_FILE_DIR:YonsZirod_LV2>/dsp.ttl"
-    VERBATIM)
+if (TARGET YonsZirod_LV2)
+    add_custom_command (TARGET YonsZirod_LV2 POST_BUILD
+        COMMAND sh -c "awk -f \"$1\" \"$2\" > \"$2.mended\" && mv \"$2.mended\" \"$2\"" sh
+                "${CMAKE_CURRENT_SOURCE_DIR}/cmake/Lv2Turtle.awk" "$<TARGET_FILE_DIR:YonsZirod_LV2>/dsp.ttl"
+        VERBATIM)
+endif()
 
 target_sources (YonsZirod PRIVATE ${ZIROD_PLUGIN_SOURCES})
 zirod_warn_sources (${ZIROD_PLUGIN_SOURCES})
