@@ -78,6 +78,10 @@ target_link_libraries (YonsZirod
         zirod_system_codecs
         juce::juce_recommended_config_flags)
 
+if (TARGET zirod_fonts)
+    target_link_libraries (YonsZirod PRIVATE zirod_fonts)   # the embedded typeface
+endif()
+
 # Tests, benchmarks and tools link the compiled shared code instead of building the
 # framework again: they take its include paths and definitions, not its sources.
 add_library (zirod_shared_code INTERFACE)

@@ -1,5 +1,12 @@
 #include "XErrors.h"
 
+#if defined (_WIN32)
+
+// Windows has no X server and no such errors: nothing to let pass.
+void ignoreXErrorsAsTheAppDoes() {}
+
+#else
+
 #include <X11/Xlib.h>
 
 namespace
@@ -20,3 +27,5 @@ void ignoreXErrorsAsTheAppDoes()
 {
     XSetErrorHandler (ignoreError);
 }
+
+#endif
