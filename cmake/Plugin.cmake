@@ -35,6 +35,7 @@ set (ZIROD_PLUGIN_SOURCES
 # the editor and its pieces: its own list, so the two halves grow independently
 list (APPEND ZIROD_PLUGIN_SOURCES
     editor/TarnFont.cpp
+    editor/StandInTypeface.cpp
     editor/TarnLookAndFeel.cpp
     editor/ChoiceButtons.cpp
     editor/PictureCache.cpp

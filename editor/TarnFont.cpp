@@ -1,51 +1,14 @@
 #include "TarnFont.h"
 
 #include "JuceCompat.h"
-
-// the Windows build embeds the stand-in's faces; elsewhere the installed family serves
-#ifndef ZIROD_EMBEDDED_FONTS
- #define ZIROD_EMBEDDED_FONTS 0
-#endif
-
-#if ZIROD_EMBEDDED_FONTS
- #include "ZirodFonts.h"
- #include <vector>
-#endif
-
-namespace
-{
-   #if ZIROD_EMBEDDED_FONTS
-    /** Hands the embedded faces to the system for this process only (on Windows a font
-        from memory is private to the process and not listed), so that the stand-in is
-        then found by its name like an installed family. They stay for the process's life. */
-    void registerEmbeddedStandIn()
-    {
-        static const auto faces = []
-        {
-            const struct { const char* data; int size; } files[] = {
-                { ZirodFonts::LatoRegular_ttf, ZirodFonts::LatoRegular_ttfSize },
-                { ZirodFonts::LatoBold_ttf, ZirodFonts::LatoBold_ttfSize },
-                { ZirodFonts::LatoItalic_ttf, ZirodFonts::LatoItalic_ttfSize },
-                { ZirodFonts::LatoBoldItalic_ttf, ZirodFonts::LatoBoldItalic_ttfSize },
-            };
-
-            std::vector<juce::Typeface::Ptr> registered;
-            for (const auto& file : files)
-                registered.push_back (juce::Typeface::createSystemTypefaceFor (file.data, (size_t) file.size));
-            return registered;
-        }();
-
-        juce::ignoreUnused (faces);
-    }
-   #endif
-}
+#include "StandInTypeface.h"
 
 namespace tarn
 {
 
 bool standInIsEmbedded()
 {
-    return ZIROD_EMBEDDED_FONTS != 0;
+    return embedded::available();
 }
 
 juce::String styleName (int style)
@@ -78,9 +41,7 @@ const juce::String& family()
         if (! standInIsEmbedded())
             return firstInstalledFamily ({ kFamily, kStandInFamily });
 
-       #if ZIROD_EMBEDDED_FONTS
-        registerEmbeddedStandIn();
-       #endif
+        embedded::face (0);   // hands the faces to the system before its list is read
         const auto designers = firstInstalledFamily ({ kFamily });
         return designers == kFamily ? designers : juce::String (kStandInFamily);
     }();
@@ -89,6 +50,9 @@ const juce::String& family()
 
 juce::Font font (float height, int style)
 {
+    if (standInIsEmbedded() && family() == kStandInFamily)
+        return juce::Font (embedded::face (style)).withHeight (height);
+
     return zirod::makeFont (family(), styleName (style), height);
 }
 

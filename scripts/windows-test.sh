@@ -26,6 +26,7 @@ start=$SECONDS
 echo "windows-test: starting Wine in $WINEPREFIX"
 # one Wine server for every test, started before anything else: each program then
 # starts in about a second
+mkdir -p "$WINEPREFIX"
 wineserver --persistent
 trap 'wineserver --kill || true' EXIT
 wineboot --init > "$build/wineboot.log" 2>&1
