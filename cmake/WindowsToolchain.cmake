@@ -29,3 +29,8 @@ set (CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
 
 # static archives only: an import library would tie the programs to a DLL after all
 set (CMAKE_FIND_LIBRARY_SUFFIXES ".a")
+
+# the downloads carry no symbols (a third of their size)
+set (CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
+set (CMAKE_SHARED_LINKER_FLAGS_RELEASE_INIT "-s")
+set (CMAKE_MODULE_LINKER_FLAGS_RELEASE_INIT "-s")
