@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Floor.h"
+#include "Svf.h"
 
 #include <cstdint>
 #include <vector>
@@ -8,21 +9,25 @@
 namespace riser
 {
 
-/** The resonator's circular buffer with the one-pole low-pass of its loop.
-    The size is a power of two, so an index wraps with a mask. */
+/** The resonator's circular buffer with its filters: in the loop the one-pole
+    low-pass that darkens the ring and the DC blocker that keeps it from ringing at
+    0 Hz, on the way out a 20 Hz high-pass. The size is a power of two, so an index
+    wraps with a mask. */
 struct DelayLine
 {
     std::vector<float> buffer;
     uint64_t mask = 0;         // buffer size - 1
     uint64_t writeIndex = 0;   // next slot to write
     float lowpass = 0.0f;
+    float dcLevel = 0.0f;      // what the DC blocker takes out of the loop
+    Svf floorHigh1, floorHigh2;   // the 20 Hz high-pass of the resonator's output
 
     /** Sizes the buffer for the longest period the resonator plays at this rate
         (a 15 Hz period with room to spare) and clears it. Allocates: never on the
         audio thread. */
     void setSizeFor (float sampleRate);
 
-    /** Zeroes the buffer, the write position and the loop memory; keeps the size. */
+    /** Zeroes the buffer, the write position and the filter memories; keeps the size. */
     void clear() noexcept;
 
     bool isSized() const noexcept   { return ! buffer.empty(); }
@@ -45,6 +50,12 @@ struct DelayLine
     {
         buffer[writeIndex] = sample;
         writeIndex = (writeIndex + 1) & mask;
+    }
+
+    /** The resonator's output without what lies below 20 Hz. */
+    float aboveFloor (float ring) noexcept
+    {
+        return floorHigh2.process (floorHigh1.process (ring).high).high;
     }
 };
 

@@ -46,6 +46,7 @@ void Voice::start (int32_t note, float velocity, uint32_t seedValue,
 
     startNote = note;
     progress = 0.0f;
+    progressCarry = 0.0;
     returning = false;
 
     velocityGain = velocityGainFor (velocity);
@@ -167,16 +168,35 @@ void Voice::stepEnvelope (float attackStep) noexcept
     }
 }
 
-void Voice::stepProgress (float step) noexcept
+double Voice::progressStep() const noexcept
 {
+    return 1.0 / ((double) riseSeconds * (double) sampleRate);
+}
+
+void Voice::setProgress (double exact) noexcept
+{
+    progress = (float) exact;
+    progressCarry = exact - (double) progress;
+}
+
+// A float progress cannot take a step of a few units in its last place without rounding
+// each one, always the same way over long stretches: a long riser would miss its end by
+// seconds, or stall. The sum runs in double; the voice reads it rounded to float.
+void Voice::stepProgress (double step) noexcept
+{
+    const double now = (double) progress + progressCarry;
+
     if (returning)
     {
-        progress -= step;
+        const double back = now - step;
 
-        if (progress > 0.0f)
+        if (back > 0.0)
+        {
+            setProgress (back);
             return;
+        }
 
-        progress = 0.0f;
+        setProgress (0.0);
 
         if (envState != Idle && envState != Release)
             beginRelease();
@@ -184,12 +204,12 @@ void Voice::stepProgress (float step) noexcept
         return;
     }
 
-    if (progress < 1.0f)
+    if (now < 1.0)
     {
-        const float sum = progress + step;
-        progress = std::min (sum, 1.0f);
+        const double sum = now + step;
+        setProgress (std::min (sum, 1.0));
 
-        if (sum < 1.0f)
+        if (sum < 1.0)
             return;
     }
 

@@ -38,6 +38,7 @@ struct Voice
     int32_t startNote = 60;
     float riseSeconds = 2.0f;      // riser length, at least 0.01 s
     float progress = 0.0f;         // 0..1 (and back to 0 in up-and-back)
+    double progressCarry = 0.0;    // what the float progress leaves out of the exact running sum
     float pitchBend = 0.0f;        // semitones, -2 to just under +2
     float velocityGain = 1.0f;     // 0.35..1
     float envLevel = 0.0f;
@@ -47,6 +48,7 @@ struct Voice
 
     // audio coefficients, recomputed every eighth sample
     float roughLowCoeff = 0.0f, dampCoeff = 0.0f, feedback = 0.0f, inputGain = 0.0f, phaseDelay = 0.0f;
+    float dcCoeff = 0.0f;          // the loop's DC blocker
     float levelPower = 0.0f, levelCoeff = 0.0f;
 
     bool keyDown = false;
@@ -90,6 +92,18 @@ struct Voice
     /** Recomputes the audio coefficients from the current note and the parameters. */
     void updateCoefficients() noexcept;
 
+    /** The progress one sample adds: 1 / (riseSeconds * sampleRate). In double: a
+        16-bar riser at 192 kHz takes tens of millions of steps, each smaller than the
+        float progress can resolve. */
+    double progressStep() const noexcept;
+
+    /** Advances the progress by one step and makes the turns at the end of the sweep
+        (the turn or the release at the top, the release back at 0). nextSample() and
+        render() call it once per rendered sample, after the envelope step. The running
+        sum is progress plus progressCarry, in double, so it does not drift however many
+        steps a riser takes; progress is that sum rounded to float. */
+    void stepProgress (double step) noexcept;
+
     /** Renders one stereo sample and advances the voice by one sample. */
     void nextSample (float& left, float& right) noexcept;
 
@@ -108,7 +122,7 @@ private:
     struct BlockValues
     {
         float knobExponent;   // of the knob curve
-        float step;           // progress per sample
+        double step;          // progress per sample
         float attackStep;     // envelope rise per sample
         float roughLowCoeff;  // noise tilt
         float dampScale;      // loop low-pass corner over the note frequency
@@ -122,7 +136,7 @@ private:
     /** One update of the audio coefficients, every eighth sample. */
     struct Coefficients
     {
-        float roughLowCoeff, dampCoeff, feedback, inputGain, phaseDelay;
+        float roughLowCoeff, dampCoeff, feedback, inputGain, phaseDelay, dcCoeff;
         float filterA1, filterA2, filterA3, filterK;
         float hissA1, hissA2, hissA3, hissK;
     };
@@ -135,7 +149,7 @@ private:
     void mixSample (float period, float p0, float hissLevel, float& preLeft, float& preRight) noexcept;
     float outputAmp (float p0, float level, const BlockValues&) noexcept;
     void stepEnvelope (float attackStep) noexcept;
-    void stepProgress (float step) noexcept;
+    void setProgress (double exact) noexcept;
 
     int renderChunk (float* left, float* right, int numSamples, const BlockValues&) noexcept;
     void mixChunk (const float* period, const float* p0, const int* updateAt, const Coefficients* updates,

@@ -13,6 +13,7 @@ namespace riser
 namespace
 {
     constexpr float kTwoPi = 6.2831855f;
+    constexpr float kPi = 3.1415927f;
     constexpr float kLowestResonance = 20.0f;        // Hz
     constexpr float kHighestFrequencyRatio = 0.45f;  // of the rate
     constexpr float kTiltHz = 700.0f;                // the noise tilt's corner at rough 0
@@ -20,6 +21,7 @@ namespace
     constexpr float kLowestHissHz = 2500.0f;
     constexpr float kSwirlHz = 1.5f;                 // the tremolo rate at the start
     constexpr float kAttackSeconds = 0.004f;
+    constexpr float kDcBlockRatio = 0.05f;           // the loop's DC blocker corner, of the note
 
     float noteFrequency (float note) noexcept
     {
@@ -61,7 +63,7 @@ Voice::BlockValues Voice::blockValues() const noexcept
 
     BlockValues b;
     b.knobExponent = knobCurveExponent (params.curve);
-    b.step = 1.0f / (riseSeconds * sr);
+    b.step = progressStep();
     b.attackStep = 1.0f / (sr * kAttackSeconds);   // a linear rise over 4 ms
 
     // the noise tilt: a one-pole low-pass whose corner rises with rough
@@ -96,15 +98,27 @@ Voice::Coefficients Voice::coefficientsAt (const BlockValues& b, float note) con
     const float fDamp = std::min (kHighestFrequencyRatio * sr, b.dampScale * fRes);
     c.dampCoeff = 1.0f - std::exp (-kTwoPi * fDamp / sr);
 
-    // the loop low-pass's phase delay is subtracted so the resonator stays in tune
+    // The low-pass passes 0 Hz at gain 1, more than at the note, so without the DC
+    // blocker the loop would ring longest at 0 Hz and fill the mix with rumble. The
+    // blocker (a one-pole high-pass at 5 % of the note) takes 0 Hz out of the loop.
+    const float hb = std::exp (-kTwoPi * kDcBlockRatio * fRes / sr);
+    c.dcCoeff = 1.0f - hb;
+
+    // both filters' phase delays are subtracted so the resonator stays in tune (the
+    // blocker's is an advance)
     const float w = kTwoPi * fRes / sr;
     const float a = 1.0f - c.dampCoeff;
     const float cosW = std::cos (w);
-    c.phaseDelay = std::atan2 (a * std::sin (w), 1.0f - a * cosW) / w;
+    const float sinW = std::sin (w);
+    const float lowpassDelay = std::atan2 (a * sinW, 1.0f - a * cosW) / w;
+    const float blockerDelay = (std::atan2 (hb * sinW, 1.0f - hb * cosW) - 0.5f * (kPi - w)) / w;
+    c.phaseDelay = lowpassDelay + blockerDelay;
 
-    // the feedback makes up for the loop low-pass's loss at the note
+    // the feedback makes up for the low-pass's loss at the note, and then for the
+    // blocker's, so the note rings and decays as it would without the blocker
     const float m = c.dampCoeff / std::sqrt (a * a - 2.0f * a * cosW + 1.0f);
-    c.feedback = std::min (0.9985f, b.fb / std::max (0.05f, m));
+    const float mBlocker = hb * 2.0f * std::sin (0.5f * w) / std::sqrt (hb * hb - 2.0f * hb * cosW + 1.0f);
+    c.feedback = std::min (0.9985f, b.fb / std::max (0.05f, m)) / mBlocker;
     c.inputGain = b.inputGain;
 
     // the main filter follows the sweep by "tracking" octaves per octave
@@ -130,6 +144,7 @@ void Voice::applyCoefficients (const Coefficients& c) noexcept
     feedback = c.feedback;
     inputGain = c.inputGain;
     phaseDelay = c.phaseDelay;
+    dcCoeff = c.dcCoeff;
 
     const Svf::Tuning main { c.filterA1, c.filterA2, c.filterA3, c.filterK };
     filterL.setTuning (main);
@@ -161,10 +176,14 @@ float Voice::channelSample (NoiseSource& noise, float& roughLow, DelayLine& dela
 
     const float s = delay.read (delaySamples);
     delay.lowpass = (s - delay.lowpass) * dampCoeff + delay.lowpass;
-    const float y = delay.lowpass * feedback + inputGain * e;
+    delay.dcLevel = (delay.lowpass - delay.dcLevel) * dcCoeff + delay.dcLevel;
+    const float y = (delay.lowpass - delay.dcLevel) * feedback + inputGain * e;
     delay.write (y);
 
-    return e + params.tone * (y - e);
+    // the blocker leaves a weak mode a few hertz up, and the noise brings its own
+    // sub-audio: the ring leaves the resonator above 20 Hz only
+    const float ring = delay.aboveFloor (y);
+    return e + params.tone * (ring - e);
 }
 
 void Voice::mixSample (float period, float p0, float hissLevel, float& preLeft, float& preRight) noexcept

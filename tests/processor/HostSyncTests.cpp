@@ -1,4 +1,7 @@
 #include "ProcessorFixture.h"
+#include "Divisions.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -97,4 +100,120 @@ TEST (HostSync, HostTempoDisappearingFallsBackToTheKnob)
     EXPECT_FLOAT_EQ (p.currentBpm.load(), 120.0f);
 
     p.setPlayHead (nullptr);
+}
+
+namespace
+{
+    constexpr int kUp = 0, kUpAndBack = 2;
+
+    /** One one-shot riser started on the first sample under a host's play head, without
+        the hall. It renders in blocks of 512 and, from a few samples before the one where
+        something is expected, one sample at a time, watching the published voice. */
+    struct HostedRiser
+    {
+        HostedRiser (double rate, double bpm, int lengthIndex, int direction)
+            : fixture (rate)
+        {
+            playHead.setTempo (bpm);
+            playHead.setTimeSignature (4, 4);
+
+            auto& p = fixture.processor;
+            p.setPlayHead (&playHead);
+            setPlainValue (p, "play", 1.0f);
+            setPlainValue (p, "length", (float) lengthIndex);
+            setPlainValue (p, "direction", (float) direction);
+            setPlainValue (p, "hall", 0.0f);
+
+            juce::MidiBuffer midi;
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
+            fixture.run (kBlock, midi);
+            rendered = kBlock;
+        }
+
+        ~HostedRiser()   { fixture.processor.setPlayHead (nullptr); }
+
+        void renderTo (long sample)
+        {
+            while (rendered < sample)
+            {
+                const int n = (int) std::min<long> (kBlock, sample - rendered);
+                fixture.run (n);
+                rendered += n;
+            }
+        }
+
+        /** The samples rendered when the published voice first showed the state, from the
+            note's start; 0 if it did not within a few samples after the expected one. */
+        template <typename Predicate>
+        long samplesUntil (Predicate shows, double expected)
+        {
+            constexpr long kNear = 4;
+
+            while (rendered < (long) expected + kNear)
+            {
+                const long nearFrom = (long) expected - kNear;
+                const int n = rendered < nearFrom ? (int) std::min<long> (kBlock, nearFrom - rendered) : 1;
+                fixture.run (n);
+                rendered += n;
+
+                if (shows (fixture.processor))
+                    return rendered;
+            }
+
+            return 0;
+        }
+
+        static bool released (const ZereRiserProcessor& p)   { return p.sweepPosition.load() >= 2.0f; }
+        static bool returning (const ZereRiserProcessor& p)  { return p.sweepReturning.load(); }
+
+        static constexpr int kBlock = 512;
+        PreparedProcessor fixture;
+        FakePlayHead playHead;
+        long rendered = 0;
+    };
+}
+
+TEST (HostSync, ARiserEndsOnTheHostsBeatAtAnyRate)
+{
+    // lengths long enough for a float sum of the steps to drift by thousands of samples
+    const struct { const char* what; int lengthIndex; double bpm; double rate; int direction; } cases[] = {
+        { "16 bars at 128 BPM, 48 kHz",                 20, 128.0, 48000.0, kUp },
+        { "4 bars at 128 BPM, 96 kHz",                  18, 128.0, 96000.0, kUp },
+        { "1 bar at 70 BPM, 192 kHz",                   16, 70.0,  192000.0, kUp },
+        { "4 bars up and back at 120 BPM, 44.1 kHz",    18, 120.0, 44100.0, kUpAndBack },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        HostedRiser riser (c.rate, c.bpm, c.lengthIndex, c.direction);
+        const double samples = riser::lengthInSeconds (c.lengthIndex, c.bpm, 4, 4) * c.rate;
+
+        if (c.direction == kUpAndBack)
+        {
+            const long turn = riser.samplesUntil (HostedRiser::returning, samples);
+            EXPECT_NEAR ((double) turn, samples, 1.0) << "the turn";
+            EXPECT_NEAR ((double) riser.samplesUntil (HostedRiser::released, turn + samples), turn + samples, 1.0);
+            continue;
+        }
+
+        EXPECT_NEAR ((double) riser.samplesUntil (HostedRiser::released, samples), samples, 1.0);
+    }
+}
+
+TEST (HostSync, AHostTempoChangeHalfwayChangesOnlyTheSpeedOfTheRest)
+{
+    constexpr int kFourBars = 18;
+    const double rate = 44100.0;
+    const double before = riser::lengthInSeconds (kFourBars, 120.0, 4, 4) * rate;
+    const double after = riser::lengthInSeconds (kFourBars, 70.0, 4, 4) * rate;
+
+    HostedRiser riser (rate, 120.0, kFourBars, kUp);
+    const long half = (long) (before / 2.0);
+    riser.renderTo (half);
+    riser.playHead.setTempo (70.0);
+
+    // the first half at 120 BPM, what is left at 70
+    const double expected = (double) half + (1.0 - (double) half / before) * after;
+    EXPECT_NEAR ((double) riser.samplesUntil (HostedRiser::released, expected), expected, 1.0);
 }
