@@ -4,7 +4,7 @@
 #include "Divisions.h"
 #include "JuceCompat.h"
 #include "PluginEditor.h"
-#include "StateBlock.h"
+#include "StateReader.h"
 #include "Utf8.h"
 #include "Voice.h"
 
@@ -587,16 +587,20 @@ void ZereRiserProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void ZereRiserProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // a block that is not ours changes nothing
-    const auto tree = zirod::readStateBlock (data, sizeInBytes, apvts.state.getType());
+    // a block that is not ours changes nothing, and no one is told
+    loadState (data, (size_t) juce::jmax (0, sizeInBytes));
+}
 
-    if (! tree.isValid())
-        return;
+juce::String ZereRiserProcessor::loadState (const void* data, size_t sizeInBytes)
+{
+    const auto reading = zirod::readStateBlock (data, sizeInBytes, apvts.state.getType());
 
-    apvts.replaceState (tree);
+    if (! reading.accepted())
+        return reading.refusal;
 
-    // a tree without a curve (or with a broken one) gets the default line
-    setCurve (zirod::curveFromText (apvts.state.getProperty ("drawnCurve").toString()));
+    apvts.replaceState (reading.tree);
+    setCurve (reading.curve);
+    return {};
 }
 
 //==============================================================================
