@@ -66,9 +66,11 @@ zirod_warn_sources (processor/Vst3Entry.cpp)
 
 # The same for LV2: our entry point wraps the framework's state interface, so that the
 # state text a host hands back passes its door before the framework decodes it.
-target_sources (YonsZirod_LV2 PRIVATE processor/Lv2Entry.cpp)
-target_compile_definitions (YonsZirod_LV2 PRIVATE lv2_descriptor=zirodFrameworkLv2Descriptor)
-zirod_warn_sources (processor/Lv2Entry.cpp)
+if (TARGET YonsZirod_LV2)
+    target_sources (YonsZirod_LV2 PRIVATE processor/Lv2Entry.cpp)
+    target_compile_definitions (YonsZirod_LV2 PRIVATE lv2_descriptor=zirodFrameworkLv2Descriptor)
+    zirod_warn_sources (processor/Lv2Entry.cpp)
+endif()
 
 # The standalone app is our own, around the framework's plugin window: it checks its
 # settings file before the framework reads it, and moves a damaged one aside.
@@ -92,6 +94,10 @@ target_compile_definitions (YonsZirod
 
 # the state reader's XML parser: saved states never reach the framework's own
 find_package (EXPAT REQUIRED)
+if (WIN32)
+    # the Windows build links expat statically: its header must not ask for the DLL
+    set_property (TARGET EXPAT::EXPAT APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS XML_STATIC)
+endif()
 
 target_link_libraries (YonsZirod
     PRIVATE

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Cross-builds the libraries that the Windows build links and Debian ships for Linux only:
-# libpng and libjpeg (from Debian's source packages, with Debian's patches applied) and
+# expat, libpng and libjpeg (from Debian's source packages, with Debian's patches applied) and
 # GoogleTest (from Debian's googletest sources in /usr/src). zlib comes ready-built with
 # libz-mingw-w64-dev. Everything lands, static, in one prefix inside a cache folder that
 # outlives build folders and clones; a library is built again only when its version or
@@ -112,6 +112,17 @@ build_libjpeg() {
     grep -q '^#if 1 /\* boolean' "$prefix/include/jconfig.h"
 }
 
+build_expat() {
+    local src
+    # the source package keeps the library one folder down
+    src="$(debian_source expat expat)/expat"
+    # Debian's security fixes test "XML_DTD == 1", as its own (autotools) build defines
+    # it; the CMake build defines it empty unless told the value
+    sed -i 's|^#cmakedefine XML_DTD$|#cmakedefine XML_DTD 1|' "$src/expat_config.h.cmake"
+    cross_build expat "$src" -DEXPAT_SHARED_LIBS=OFF \
+        -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF
+}
+
 build_googletest() {
     cross_build googletest /usr/src/googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
 }
@@ -122,6 +133,7 @@ if [ -z "$(find "$cache/apt/lists" -maxdepth 1 -name '*Sources' -mtime -7 2>/dev
 fi
 library libpng "$(apt-cache "${apt_opts[@]}" showsrc libpng1.6 | awk '/^Version:/ { print $2 }' | sort -V | tail -n 1)"
 library libjpeg "$(apt-cache "${apt_opts[@]}" showsrc libjpeg-turbo | awk '/^Version:/ { print $2 }' | sort -V | tail -n 1)"
+library expat "$(apt-cache "${apt_opts[@]}" showsrc expat | awk '/^Version:/ { print $2 }' | sort -V | tail -n 1)"
 library googletest "$(dpkg-query -W -f='${Version}' googletest)"
 
 echo "$prefix"
