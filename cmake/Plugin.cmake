@@ -1,5 +1,9 @@
-# The instrument: one processor, built as a standalone app and as VST3 and LV2 plugins.
-set (ZIROD_FORMATS Standalone VST3 LV2)
+# The instrument: one processor, built as a standalone app and as VST3 and LV2 plugins
+# (LV2 on Linux only: Windows hosts load VST3).
+set (ZIROD_FORMATS Standalone VST3)
+if (NOT WIN32)
+    list (APPEND ZIROD_FORMATS LV2)
+endif()
 set (ZIROD_WEBSITE "https://www.tarnzaze.com")
 set (ZIROD_LV2_URI "${ZIROD_WEBSITE}/plugins/yons-zirod")
 
@@ -34,6 +38,7 @@ set (ZIROD_PLUGIN_SOURCES
 # the editor and its pieces: its own list, so the two halves grow independently
 list (APPEND ZIROD_PLUGIN_SOURCES
     editor/TarnFont.cpp
+    editor/StandInTypeface.cpp
     editor/TarnLookAndFeel.cpp
     editor/ChoiceButtons.cpp
     editor/PictureCache.cpp
@@ -49,10 +54,12 @@ list (APPEND ZIROD_PLUGIN_SOURCES
 
 # The framework's LV2 helper writes the bundle's Turtle after linking; this step, added
 # after it, mends what it gets wrong for choice parameters and an empty company e-mail.
-add_custom_command (TARGET YonsZirod_LV2 POST_BUILD
-    COMMAND sh -c "awk -f \"$1\" \"$2\" > \"$2.mended\" && mv \"$2.mended\" \"$2\"" sh
-            "${CMAKE_CURRENT_SOURCE_DIR}/cmake/Lv2Turtle.awk" "$<TARGET_FILE_DIR:YonsZirod_LV2>/dsp.ttl"
-    VERBATIM)
+if (TARGET YonsZirod_LV2)
+    add_custom_command (TARGET YonsZirod_LV2 POST_BUILD
+        COMMAND sh -c "awk -f \"$1\" \"$2\" > \"$2.mended\" && mv \"$2.mended\" \"$2\"" sh
+                "${CMAKE_CURRENT_SOURCE_DIR}/cmake/Lv2Turtle.awk" "$<TARGET_FILE_DIR:YonsZirod_LV2>/dsp.ttl"
+        VERBATIM)
+endif()
 
 target_sources (YonsZirod PRIVATE ${ZIROD_PLUGIN_SOURCES})
 zirod_warn_sources (${ZIROD_PLUGIN_SOURCES})
@@ -66,9 +73,11 @@ zirod_warn_sources (processor/Vst3Entry.cpp)
 
 # The same for LV2: our entry point wraps the framework's state interface, so that the
 # state text a host hands back passes its door before the framework decodes it.
-target_sources (YonsZirod_LV2 PRIVATE processor/Lv2Entry.cpp)
-target_compile_definitions (YonsZirod_LV2 PRIVATE lv2_descriptor=zirodFrameworkLv2Descriptor)
-zirod_warn_sources (processor/Lv2Entry.cpp)
+if (TARGET YonsZirod_LV2)
+    target_sources (YonsZirod_LV2 PRIVATE processor/Lv2Entry.cpp)
+    target_compile_definitions (YonsZirod_LV2 PRIVATE lv2_descriptor=zirodFrameworkLv2Descriptor)
+    zirod_warn_sources (processor/Lv2Entry.cpp)
+endif()
 
 # The standalone app is our own, around the framework's plugin window: it checks its
 # settings file before the framework reads it, and moves a damaged one aside.
@@ -95,6 +104,10 @@ target_compile_definitions (YonsZirod
 
 # the state reader's XML parser: saved states never reach the framework's own
 find_package (EXPAT REQUIRED)
+if (WIN32)
+    # the Windows build links expat statically: its header must not ask for the DLL
+    set_property (TARGET EXPAT::EXPAT APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS XML_STATIC)
+endif()
 
 target_link_libraries (YonsZirod
     PRIVATE
@@ -106,6 +119,10 @@ target_link_libraries (YonsZirod
         zirod_system_codecs
         EXPAT::EXPAT
         juce::juce_recommended_config_flags)
+
+if (TARGET zirod_fonts)
+    target_link_libraries (YonsZirod PRIVATE zirod_fonts)   # the embedded typeface
+endif()
 
 # Tests, benchmarks and tools link the compiled shared code instead of building the
 # framework again: they take its include paths and definitions, not its sources.

@@ -1,9 +1,15 @@
 #include "TarnFont.h"
 
 #include "JuceCompat.h"
+#include "StandInTypeface.h"
 
 namespace tarn
 {
+
+bool standInIsEmbedded()
+{
+    return embedded::available();
+}
 
 juce::String styleName (int style)
 {
@@ -30,12 +36,23 @@ juce::String firstInstalledFamily (const juce::StringArray& families)
 const juce::String& family()
 {
     // fonts are not installed while the editor is open: one look at the list is enough
-    static const juce::String resolved = firstInstalledFamily ({ kFamily, kStandInFamily });
+    static const juce::String resolved = []() -> juce::String
+    {
+        if (! standInIsEmbedded())
+            return firstInstalledFamily ({ kFamily, kStandInFamily });
+
+        embedded::face (0);   // hands the faces to the system before its list is read
+        const auto designers = firstInstalledFamily ({ kFamily });
+        return designers == kFamily ? designers : juce::String (kStandInFamily);
+    }();
     return resolved;
 }
 
 juce::Font font (float height, int style)
 {
+    if (standInIsEmbedded() && family() == kStandInFamily)
+        return juce::Font (embedded::face (style)).withHeight (height);
+
     return zirod::makeFont (family(), styleName (style), height);
 }
 

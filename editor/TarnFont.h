@@ -14,6 +14,10 @@ inline constexpr const char* kFamily = "Avenir Next";
     open, geometric-humanist feel and comes with regular, bold and italic faces. */
 inline constexpr const char* kStandInFamily = "Lato";
 
+/** Whether the stand-in's faces travel inside the binary, so that it counts as installed
+    everywhere (on Windows, where Lato rarely is). */
+bool standInIsEmbedded();
+
 /** The face for the framework's style flags: bit 0 bold, 2 or more italic. */
 juce::String styleName (int style);
 
@@ -21,7 +25,8 @@ juce::String styleName (int style);
     when none is: a family that is missing would draw no text at all on Linux. */
 juce::String firstInstalledFamily (const juce::StringArray& families);
 
-/** "Avenir Next" where it exists, else the stand-in, else the default sans-serif.
+/** "Avenir Next" where it exists, else the stand-in (installed or embedded), else the
+    default sans-serif.
     The font list is read once per process. */
 const juce::String& family();
 

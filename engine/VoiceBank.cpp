@@ -4,6 +4,16 @@
 
 #include <algorithm>
 
+#if ! ZIROD_ENGINE_HAS_LANES
+// a build without the vector code (no AVX2 target, or no vector maths library): the
+// processor never has lanes there (processorHasLanes), so these are never called
+namespace riser::lanes
+{
+    void mixAvx2 (Chunk&, int, int, uint32_t) noexcept {}
+    void finishAvx2 (Chunk&, int) noexcept {}
+}
+#endif
+
 namespace riser
 {
 
@@ -82,7 +92,7 @@ namespace
 //==============================================================================
 bool VoiceBank::processorHasLanes() noexcept
 {
-#if defined (__x86_64__)
+#if defined (__x86_64__) && ZIROD_ENGINE_HAS_LANES
     static const bool has = []
     {
         __builtin_cpu_init();

@@ -48,7 +48,7 @@ TEST (TarnFont, AsksForAvenirNextAndFallsBackToAnInstalledFamily)
 
     if (installed.contains (tarn::kFamily))
         EXPECT_EQ (tarn::family(), tarn::kFamily);
-    else if (installed.contains (tarn::kStandInFamily))
+    else if (installed.contains (tarn::kStandInFamily) || tarn::standInIsEmbedded())
         EXPECT_EQ (tarn::family(), tarn::kStandInFamily);
     else
         EXPECT_EQ (tarn::family(), juce::Font::getDefaultSansSerifFontName());
@@ -90,4 +90,21 @@ TEST (TarnFont, LineWidthCountsWhitespace)
     const auto font = tarn::font (13.0f, 1);
     EXPECT_GT (tarn::lineWidth (font, "Hoch  "), tarn::lineWidth (font, "Hoch"));
     EXPECT_FLOAT_EQ (tarn::lineWidth (font, ""), 0.0f);
+}
+
+TEST (TarnFont, TheStandInHasTheSameSizeOnEveryPlatform)
+{
+    if (tarn::family() != tarn::kStandInFamily)
+        GTEST_SKIP() << "the stand-in is not in use here";
+
+    // the layout was made with the height spanning Lato's typographic ascent and descent
+    // (2000 units): its capitals stand 1433 units high, and "Tarn Zaze" runs 4.3 heights
+    // wide in bold; Windows' own measure would make both a sixth smaller
+    juce::GlyphArrangement line;
+    line.addLineOfText (tarn::font (100.0f, 0), "H", 0.0f, 0.0f);
+    juce::Path outline;
+    line.createPath (outline);
+    EXPECT_NEAR (outline.getBounds().getHeight(), 100.0f * 1433.0f / 2000.0f, 1.0f);
+
+    EXPECT_NEAR (tarn::lineWidth (tarn::font (100.0f, 1), "Tarn Zaze"), 427.0f, 6.0f);
 }

@@ -1,5 +1,13 @@
 #include "XErrors.h"
 
+#if defined (_WIN32)
+
+// Windows has no X server and no such errors: nothing to let pass, nothing to wake.
+void ignoreXErrorsAsTheAppDoes() {}
+void wakeWindowEventHandling (unsigned long) {}
+
+#else
+
 #include <X11/Xlib.h>
 
 namespace
@@ -37,3 +45,5 @@ void wakeWindowEventHandling (unsigned long window)
     XSendEvent (display, (Window) window, False, NoEventMask, &event);
     XFlush (display);
 }
+
+#endif

@@ -1,7 +1,7 @@
 #pragma once
 
 /** Lets X protocol errors pass as the framework's own applications do, so that a test
-    can open a real window on an X server without a window manager. */
+    can open a real window on an X server without a window manager. Does nothing on Windows. */
 void ignoreXErrorsAsTheAppDoes();
 
 /** Sends a window an event it ignores, from a connection of the test's own. The framework

@@ -390,6 +390,9 @@ TEST (PresetSources, a_bad_source_is_refused_with_its_reason)
 //==============================================================================
 TEST (PresetFiles, every_state_file_the_build_writes_loads_with_its_presets_values)
 {
+   #ifndef ZIROD_PRESETS_DIR
+    GTEST_SKIP() << "a cross build writes no preset files";
+   #else
     const juce::File folder (ZIROD_PRESETS_DIR "/state");
     int loaded = 0;
 
@@ -413,6 +416,7 @@ TEST (PresetFiles, every_state_file_the_build_writes_loads_with_its_presets_valu
     }
 
     EXPECT_EQ (loaded, (int) zirod::factoryPresets().size());
+   #endif
 }
 
 TEST (PresetFiles, a_damaged_or_incomplete_preset_file_loads_as_any_state_does)

@@ -19,7 +19,10 @@ namespace
     /** "07-glasfunken.xml" → "glasfunken": the number only orders the library. */
     juce::String slugOf (const juce::String& fileName)
     {
-        auto stem = juce::File::createFileWithoutCheckingPath ("/" + fileName).getFileNameWithoutExtension();
+        // plain text, not a path: the same on every platform
+        auto stem = fileName.fromLastOccurrenceOf ("/", false, false)
+                            .fromLastOccurrenceOf ("\\", false, false)
+                            .upToLastOccurrenceOf (".", false, false);
         const auto dash = stem.indexOfChar ('-');
 
         if (dash > 0 && stem.substring (0, dash).containsOnly ("0123456789"))

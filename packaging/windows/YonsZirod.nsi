@@ -1,0 +1,70 @@
+; The Windows installer: the app and zirod-render.exe under Program Files with a
+; Start-menu entry, the VST3 bundle in the common VST3 folder where every Windows DAW
+; looks, and an uninstaller that takes all of it away again.
+; makensis -DSTAGE=<staged files> -DVERSION=<x.y.z> -DOUTFILE=<setup.exe> YonsZirod.nsi
+; a 64-bit installer for 64-bit programs (it will not even start on 32-bit Windows)
+Target amd64-unicode
+SetCompressor /SOLID lzma
+RequestExecutionLevel admin
+
+!define PRODUCT "Yon's Zirod"
+!define COMPANY "Tarn Zaze"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\YonsZirod"
+!define VST3_DIR "$COMMONFILES64\VST3"
+
+Name "${PRODUCT} ${VERSION}"
+OutFile "${OUTFILE}"
+InstallDir "$PROGRAMFILES64\${PRODUCT}"
+BrandingText "${COMPANY}"
+
+Page directory
+Page instfiles
+UninstPage uninstConfirm
+UninstPage instfiles
+
+Function .onInit
+    SetRegView 64
+    SetShellVarContext all
+FunctionEnd
+
+Function un.onInit
+    SetRegView 64
+    SetShellVarContext all
+FunctionEnd
+
+Section "Install"
+    SetOutPath "$INSTDIR"
+    File "${STAGE}\${PRODUCT}.exe"
+    File "${STAGE}\zirod-render.exe"
+    File "${STAGE}\Lato-OFL.txt"
+
+    ; the bundle is replaced whole, so no file of an older version stays inside it
+    RMDir /r "${VST3_DIR}\${PRODUCT}.vst3"
+    SetOutPath "${VST3_DIR}"
+    File /r "${STAGE}\VST3\${PRODUCT}.vst3"
+
+    CreateShortCut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\${PRODUCT}.exe"
+
+    WriteUninstaller "$INSTDIR\Uninstall.exe"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${COMPANY}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${PRODUCT}.exe"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+Section "Uninstall"
+    ; the standalone's settings (the saved state) stay: they belong to the user
+    Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+    RMDir /r "${VST3_DIR}\${PRODUCT}.vst3"
+    Delete "$INSTDIR\${PRODUCT}.exe"
+    Delete "$INSTDIR\zirod-render.exe"
+    Delete "$INSTDIR\Lato-OFL.txt"
+    Delete "$INSTDIR\Uninstall.exe"
+    RMDir "$INSTDIR"
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+SectionEnd

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Packs the built Windows programs (from scripts/windows.sh) for download: an installer
+# (NSIS) and a plain zip, both named after the version, in the build folder's package/.
+#   scripts/windows-package.sh BUILD-DIR VERSION
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$1"
+version="$2"
+artefacts="$build/YonsZirod_artefacts/Release"
+name="Yons-Zirod-$version-windows-x64"
+out="$build/package"
+stage="$out/$name"
+
+echo "windows-package: staging $stage"
+rm -rf "$stage" "$out/$name.zip" "$out/$name-setup.exe"
+mkdir -p "$stage/VST3"
+cp "$artefacts/Standalone/Yon's Zirod.exe" "$build/tools/zirod-render.exe" "$stage/"
+cp -r "$artefacts/VST3/Yon's Zirod.vst3" "$stage/VST3/"
+# Lato travels inside the programs: its licence travels with them
+cp /usr/share/doc/fonts-lato/copyright "$stage/Lato-OFL.txt"
+cp "$root/packaging/windows/README.txt" "$stage/README.txt"
+
+echo "windows-package: $name.zip"
+(cd "$out" && zip -q -r -9 "$name.zip" "$name")
+
+echo "windows-package: $name-setup.exe"
+makensis -V2 -DSTAGE="$stage" -DVERSION="$version" -DOUTFILE="$out/$name-setup.exe" \
+    "$root/packaging/windows/YonsZirod.nsi"
+
+ls -l "$out/$name.zip" "$out/$name-setup.exe"

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The Windows build, cross-compiled on Debian with MinGW-w64 from the same sources:
+# the standalone app, the VST3 plugin and zirod-render.exe, statically linked, in
+# build-windows/ (ZIROD_WINDOWS_BUILD_DIR moves it). Arguments are passed to
+# `cmake --build` (for example: --target YonsZirod_VST3).
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${ZIROD_WINDOWS_BUILD_DIR:-$root/build-windows}"
+jobs="${ZIROD_JOBS:-$(nproc)}"
+
+"$root/scripts/windows-setup.sh"
+prefix="$("$root/scripts/windows-libraries.sh" | tee /dev/stderr | tail -n 1)"
+
+echo "windows: configuring $build"
+mkdir -p "$build"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/WindowsToolchain.cmake" -DZIROD_WINDOWS_PREFIX="$prefix" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tests/windows/wine.sh" \
+    -DZIROD_BUILD_BENCHMARKS=OFF ${ZIROD_CMAKE_ARGS:-} > "$build.configure.log" 2>&1 \
+    || { cat "$build.configure.log"; exit 1; }
+
+echo "windows: compiling with $jobs jobs"
+cmake --build "$build" --parallel "$jobs" "$@"

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs the installer silently under Wine, checks every file in its place (the app and
+# zirod-render.exe under Program Files, the bundle in the common VST3 folder, the
+# Start-menu entry, the uninstall entry), starts the installed zirod-render.exe, then
+# uninstalls silently and checks that nothing is left. WINEPREFIX is the test prefix.
+set -euo pipefail
+
+setup="$1"
+: "${WINEPREFIX:?set WINEPREFIX to the Wine prefix of the Windows build}"
+export WINEDEBUG="${WINEDEBUG:--all}"
+
+c="$WINEPREFIX/drive_c"
+app="$c/Program Files/Yon's Zirod"
+bundle="$c/Program Files/Common Files/VST3/Yon's Zirod.vst3"
+menu="$c/ProgramData/Microsoft/Windows/Start Menu/Programs/Yon's Zirod.lnk"
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\YonsZirod'
+installed=(
+    "$app/Yon's Zirod.exe" "$app/zirod-render.exe" "$app/Lato-OFL.txt" "$app/Uninstall.exe"
+    "$bundle/Contents/x86_64-win/Yon's Zirod.vst3" "$menu"
+)
+
+fail() { echo "installer: $*"; exit 1; }
+
+wine "$setup" /S
+for f in "${installed[@]}"; do
+    [ -f "$f" ] || fail "missing after install: $f"
+done
+wine reg query "$key" /v DisplayVersion | grep -q "1.0.1" || fail "no uninstall entry"
+wine "$app/zirod-render.exe" --help | grep -q "zirod-render" || fail "the installed zirod-render.exe does not run"
+echo "installer: every file in its place"
+
+# the uninstaller copies itself away and returns at once: wait for the files to go
+wine "$app/Uninstall.exe" /S
+for _ in $(seq 1 600); do
+    [ -e "$app" ] || [ -e "$bundle" ] || [ -e "$menu" ] || break
+    sleep 0.1
+done
+for f in "$app" "$bundle" "$menu"; do
+    [ ! -e "$f" ] || fail "left after uninstall: $f"
+done
+if wine reg query "$key" > /dev/null 2>&1; then fail "the uninstall entry stayed"; fi
+echo "installer: installed, ran and uninstalled cleanly"
