@@ -253,9 +253,24 @@ ZereRiserProcessor::ZereRiserProcessor()
     synth.setNoteStealingEnabled (true);
 
     setCurve (riser::CurveShape {});
+
+    // without a running audio device no block ever reads the tempo: the display's
+    // length line would keep the first tempo however the knob moved
+    apvts.addParameterListener ("tempo", this);
 }
 
-ZereRiserProcessor::~ZereRiserProcessor() = default;
+ZereRiserProcessor::~ZereRiserProcessor()
+{
+    apvts.removeParameterListener ("tempo", this);
+}
+
+void ZereRiserProcessor::parameterChanged (const juce::String&, float newValue)
+{
+    // Any thread, the audio thread included: one atomic store. Once a host has
+    // published its tempo the blocks keep currentBpm, and the knob stays out of it.
+    if (! hostTempo.load() && std::isfinite (newValue))
+        currentBpm.store (newValue);
+}
 
 juce::AudioProcessorValueTreeState::ParameterLayout ZereRiserProcessor::createLayout()
 {

@@ -25,7 +25,8 @@ struct SharedVoiceState
     tree's atomics, the drawn curve through a try-lock hand-over, and what the editor
     shows goes out through the atomics below.
 */
-class ZereRiserProcessor : public juce::AudioProcessor
+class ZereRiserProcessor : public juce::AudioProcessor,
+                           private juce::AudioProcessorValueTreeState::Listener
 {
 public:
     ZereRiserProcessor();
@@ -89,7 +90,7 @@ public:
     std::atomic<float> sweepPosition { -1.0f };   // progress of the newest voice; +2 in release; -1 when silent
     std::atomic<float> sweepStartNote { 48.0f };
     std::atomic<float> sweepEndNote { 72.0f };
-    std::atomic<float> currentBpm { 120.0f };
+    std::atomic<float> currentBpm { 120.0f };       // the host's tempo, or the tempo knob's while it has none
     std::atomic<bool> hostTempo { false };
     std::atomic<bool> sweepUpAndBack { false };
     std::atomic<bool> sweepReturning { false };
@@ -102,6 +103,9 @@ private:
 
     void readHostPosition();
     void publishNewestVoice();
+
+    // the tempo knob's changes reach currentBpm at once while no host sets the tempo
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     RiserSynthesiser synth;   // the framework's synthesiser, stealing without allocation
     juce::Reverb reverb;
