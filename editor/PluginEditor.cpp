@@ -195,11 +195,17 @@ ZereRiserEditor::ZereRiserEditor (ZereRiserProcessor& p)
     getConstrainer()->setFixedAspectRatio ((double) kDesignWidth / (double) kDesignHeight);
     setSize (kDesignWidth, kDesignHeight);
 
+    // the keys play while the editor holds the focus, also when no child takes it
+    setWantsKeyboardFocus (true);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
+
     startTimerHz (kTimerHz);
 }
 
 ZereRiserEditor::~ZereRiserEditor()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+
     // the children still point at the look-and-feel until it is taken off
     setLookAndFeel (nullptr);
 }
@@ -291,6 +297,39 @@ void ZereRiserEditor::timerCallback()
         content.shownProgress = progress;
         content.repaint (Content::glowArea());
     }
+}
+
+//==============================================================================
+bool ZereRiserEditor::isTypingInATextBox() const
+{
+    return dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr;
+}
+
+bool ZereRiserEditor::keyStateChanged (bool isKeyDown)
+{
+    // Key events rise from the focused component through its parents to here. The
+    // keyboard compares every mapped key with its held notes, so hearing a change that
+    // it has already handled itself changes nothing.
+    if (isTypingInATextBox())
+        return false;
+
+    return keyboard.keyStateChanged (isKeyDown);
+}
+
+bool ZereRiserEditor::keyPressed (const juce::KeyPress& key)
+{
+    // the keyboard's keys are used up here: a host would otherwise act on them too
+    return ! isTypingInATextBox() && keyboard.keyPressed (key);
+}
+
+void ZereRiserEditor::globalFocusChanged (juce::Component* focusedComponent)
+{
+    // The window around the editor (the standalone's, a host's) took the focus for
+    // itself, as it does when it is activated: the editor takes it on, so the keys
+    // play without a click on the keyboard first.
+    if (focusedComponent != nullptr && focusedComponent != this && focusedComponent->isParentOf (this)
+         && isShowing())
+        grabKeyboardFocus();
 }
 
 //==============================================================================

@@ -23,7 +23,8 @@
     and the climbing riser's glow.
 */
 class ZereRiserEditor : public juce::AudioProcessorEditor,
-                        private juce::Timer
+                        private juce::Timer,
+                        private juce::FocusChangeListener
 {
 public:
     static constexpr int kDesignWidth = 980;
@@ -34,6 +35,11 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+
+    // The computer keys play the on-screen keyboard wherever the focus sits in the
+    // editor (a knob, a choice, the display), unless a value box is being typed in.
+    bool keyPressed (const juce::KeyPress&) override;
+    bool keyStateChanged (bool isKeyDown) override;
 
     /** The maker's web address that the header art links to. */
     static juce::URL websiteAddress();
@@ -100,6 +106,8 @@ private:
     using ComboAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
 
     void timerCallback() override;
+    void globalFocusChanged (juce::Component* focusedComponent) override;
+    bool isTypingInATextBox() const;
 
     juce::Label& addCaption (juce::Label&, const juce::String& text);
     void addKnob (Knob&, const char* parameterID, const juce::String& caption, const juce::String& tooltip);

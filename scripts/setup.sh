@@ -14,8 +14,8 @@ packages=(
   libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # headless GUI tests and looking at the result
-  xvfb xauth xdotool x11-utils imagemagick
+  # headless GUI tests (XTest drives the editor as a user would) and looking at the result
+  xvfb xauth xdotool x11-utils imagemagick libxtst-dev
   # LV2 validation: the schemas come with lv2-dev, sord_validate with sordi; lv2info,
   # and jalv on a dummy JACK server with its MIDI sequencer and recorder, load and play
   # the plugin; sox measures the recording

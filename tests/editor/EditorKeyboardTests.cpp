@@ -1,5 +1,6 @@
 #include "EditorAccess.h"
 #include "OnScreen.h"
+#include "XInput.h"
 
 #include "processor/ProcessorFixture.h"
 
@@ -130,4 +131,134 @@ TEST_F (KeyboardOnProcessor, NotesFromTheHostLightTheirKeys)
 
     const auto up = image.getPixelAt (keyboard.getRectangleForKey (76).toNearestInt().getCentreX(), key.getBottom() - 20);
     EXPECT_TRUE (coloursMatch (up, juce::Colour (0xfff4f8ff), 24)) << up.toDisplayString (true);
+}
+
+//==============================================================================
+// The computer keys, driven as a user's: real X input to a real window.
+namespace
+{
+    constexpr int kKeyA = 48;   // "a" plays C3 from the base octave 4
+
+    juce::Point<int> screenCentre (juce::Component& c)
+    {
+        return c.getScreenBounds().getCentre();
+    }
+
+    struct KeysOnScreen : KeyboardOnProcessor
+    {
+        KeysOnScreen()
+        {
+            EXPECT_TRUE (pumpUntil ([this] { return editor.isShowing() && editor.getPeer() != nullptr; }));
+        }
+
+        ~KeysOnScreen() override
+        {
+            // nothing stays held for the next test
+            xinput::keyUp ("a");
+            pumpMessages (20);
+        }
+
+        bool noteOn() const   { return fixture.processor.keyboardState.isNoteOn (1, kKeyA); }
+
+        /** Presses "a", says whether C3 sounded, and lets go again. */
+        bool keyPlays()
+        {
+            xinput::keyDown ("a");
+            const auto played = pumpUntil ([this] { return noteOn(); }, 3000);
+            xinput::keyUp ("a");
+            EXPECT_TRUE (pumpUntil ([this] { return ! noteOn(); }, 3000));
+            return played;
+        }
+
+        juce::Slider& knob (size_t i)   { return Access::knob (editor, i).slider; }
+
+        float plain (const char* id)    { return fixture.processor.apvts.getRawParameterValue (id)->load(); }
+    };
+}
+
+TEST_F (KeysOnScreen, KeysPlayAfterAKnobIsTurnedOrAnotherControlIsClicked)
+{
+    struct Touch
+    {
+        const char* what;
+        std::function<void()> touch;
+        std::function<bool()> done;   // the control has reacted
+    };
+
+    const float toneBefore = plain ("tone");
+    auto& display = Access::display (editor);
+    auto& rosa = *Access::noiseButtons (editor).getChildComponent (1);
+
+    const Touch touches[] = {
+        { "a knob dragged upwards",
+          [&] { const auto c = screenCentre (knob (0)) - juce::Point<int> (0, 10);
+                xinput::dragFromTo (c, c - juce::Point<int> (0, 40)); },
+          [&] { return plain ("tone") > toneBefore; } },
+        { "a choice button clicked",
+          [&] { xinput::clickAt (screenCentre (rosa)); },
+          [&] { return plain ("noise") == 1.0f; } },
+        { "the curve display clicked",
+          [&] { xinput::clickAt (screenCentre (display)); },
+          [&] { return true; } },
+        { "the tempo bar dragged",
+          [&] { const auto c = screenCentre (Access::tempoSlider (editor));
+                xinput::dragFromTo (c, c + juce::Point<int> (30, 0)); },
+          [&] { return plain ("tempo") > 120.0f; } },
+    };
+
+    for (const auto& t : touches)
+    {
+        SCOPED_TRACE (t.what);
+        t.touch();
+        ASSERT_TRUE (pumpUntil (t.done));
+        pumpMessages (20);
+        EXPECT_TRUE (keyPlays());
+    }
+}
+
+TEST_F (KeysOnScreen, TypingIntoAValueBoxPlaysNothingAndKeysPlayAgainAfterwards)
+{
+    // the value box under the knob: a click opens it for typing
+    auto& slider = knob (2);
+    const auto box = slider.getScreenBounds().removeFromBottom (10).getCentre();
+    xinput::clickAt (box);
+    ASSERT_TRUE (pumpUntil ([] { return dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr; }));
+
+    auto* textBox = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent());
+    ASSERT_TRUE (slider.isParentOf (textBox));
+
+    xinput::keyDown ("a");
+    ASSERT_TRUE (pumpUntil ([&] { return textBox->getText().endsWithChar ('a'); }));
+    EXPECT_FALSE (noteOn());
+    xinput::keyUp ("a");
+    pumpMessages (20);
+    EXPECT_FALSE (noteOn());
+
+    // Escape leaves the box as it was; the keys play again
+    xinput::typeKey ("Escape");
+    ASSERT_TRUE (pumpUntil ([] { return dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) == nullptr; }));
+    EXPECT_FLOAT_EQ (plain ("cutoff"), 900.0f);
+    EXPECT_TRUE (keyPlays());
+}
+
+TEST (KeysInAWindow, WhenTheWindowAroundTheEditorTakesTheFocusTheKeysPlay)
+{
+    // as the standalone's window does when it is activated: it focuses itself
+    PreparedProcessor fixture;
+    juce::Component window;
+    window.setWantsKeyboardFocus (true);
+    ZereRiserEditor editor { fixture.processor };
+    window.setSize (editor.getWidth(), editor.getHeight());
+    window.addAndMakeVisible (editor);
+    OnScreen onScreen { window };
+    ASSERT_TRUE (pumpUntil ([&] { return window.getPeer() != nullptr && editor.isShowing(); }));
+
+    xinput::moveTo (screenCentre (editor));
+    window.grabKeyboardFocus();
+    ASSERT_TRUE (pumpUntil ([&] { return editor.hasKeyboardFocus (false); }));
+
+    xinput::keyDown ("a");
+    EXPECT_TRUE (pumpUntil ([&] { return fixture.processor.keyboardState.isNoteOn (1, kKeyA); }, 3000));
+    xinput::keyUp ("a");
+    EXPECT_TRUE (pumpUntil ([&] { return ! fixture.processor.keyboardState.isNoteOn (1, kKeyA); }, 3000));
 }
