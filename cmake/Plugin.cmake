@@ -26,7 +26,8 @@ set (ZIROD_PLUGIN_SOURCES
     processor/CurveText.cpp
     processor/RiserSynthesiser.cpp
     processor/StateBlock.cpp
-    processor/XmlParseGuard.cpp)
+    processor/XmlParseGuard.cpp
+    processor/GermanFrameworkText.cpp)
 
 # the editor and its pieces: its own list, so the two halves grow independently
 list (APPEND ZIROD_PLUGIN_SOURCES

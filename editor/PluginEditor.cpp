@@ -120,6 +120,9 @@ ZereRiserEditor::ZereRiserEditor (ZereRiserProcessor& p)
       directionButtons (parameter (p, "direction"), directionTooltips()),
       targetModeButtons (parameter (p, "targetMode"), targetModeTooltips())
 {
+    // a state refused before the editor opened (the app's own saved one) was not the user's doing
+    refusedStatesTold = riserProcessor.refusedStates.load();
+
     setLookAndFeel (&lookAndFeel);
 
     addAndMakeVisible (content);
@@ -281,6 +284,8 @@ void ZereRiserEditor::timerCallback()
     curveKnob.slider.setAlpha (drawn ? kUnusedAlpha : 1.0f);
     curveKnob.caption.setAlpha (drawn ? kUnusedAlpha : 1.0f);
 
+    tellAboutRefusedStates();
+
     const auto host = riserProcessor.hostTempo.load();
     tempoSlider.setEnabled (! host);
     tempoSlider.setAlpha (host ? kUnusedAlpha : 1.0f);
@@ -320,6 +325,47 @@ bool ZereRiserEditor::keyPressed (const juce::KeyPress& key)
 {
     // the keyboard's keys are used up here: a host would otherwise act on them too
     return ! isTypingInATextBox() && keyboard.keyPressed (key);
+}
+
+bool ZereRiserEditor::isInTheStandaloneApp() const
+{
+    return riserProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone;
+}
+
+void ZereRiserEditor::parentHierarchyChanged()
+{
+    // the standalone window names its "Options" button without the framework's TRANS
+    if (isInTheStandaloneApp())
+        if (auto* window = getTopLevelComponent(); window != this)
+            zirod::translateButtonsOf (*window);
+}
+
+juce::String ZereRiserEditor::refusedStateTitle()
+{
+    return zirod::utf8 ("Kein Zustand von Yon's Zirod");
+}
+
+juce::String ZereRiserEditor::refusedStateMessage()
+{
+    return zirod::utf8 ("Die Datei enthält keinen gespeicherten Zustand von Yon's Zirod "
+                        "oder ist beschädigt. Es wurde nichts geändert.");
+}
+
+void ZereRiserEditor::tellAboutRefusedStates()
+{
+    // The framework's app loads a chosen file into the processor and has nothing to say
+    // when the processor refuses it. In a host the state is the host's business.
+    const auto refused = riserProcessor.refusedStates.load();
+
+    if (refused == refusedStatesTold)
+        return;
+
+    refusedStatesTold = refused;
+
+    if (isInTheStandaloneApp())
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                refusedStateTitle(), refusedStateMessage(),
+                                                {}, this);
 }
 
 void ZereRiserEditor::globalFocusChanged (juce::Component* focusedComponent)

@@ -41,6 +41,12 @@ public:
     bool keyPressed (const juce::KeyPress&) override;
     bool keyStateChanged (bool isKeyDown) override;
 
+    void parentHierarchyChanged() override;
+
+    /** What the standalone app says when a file it loaded is not a state of the instrument. */
+    static juce::String refusedStateTitle();
+    static juce::String refusedStateMessage();
+
     /** The maker's web address that the header art links to. */
     static juce::URL websiteAddress();
 
@@ -108,6 +114,8 @@ private:
     void timerCallback() override;
     void globalFocusChanged (juce::Component* focusedComponent) override;
     bool isTypingInATextBox() const;
+    bool isInTheStandaloneApp() const;
+    void tellAboutRefusedStates();
 
     juce::Label& addCaption (juce::Label&, const juce::String& text);
     void addKnob (Knob&, const char* parameterID, const juce::String& caption, const juce::String& tooltip);
@@ -138,6 +146,8 @@ private:
     juce::Label tempoLabel;
 
     std::array<Knob, 12> knobs;
+
+    int32_t refusedStatesTold = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZereRiserEditor)
 };

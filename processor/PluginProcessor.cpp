@@ -606,7 +606,10 @@ void ZereRiserProcessor::setStateInformation (const void* data, int sizeInBytes)
     const auto tree = zirod::readStateBlock (data, sizeInBytes, apvts.state.getType());
 
     if (! tree.isValid())
+    {
+        ++refusedStates;
         return;
+    }
 
     apvts.replaceState (tree);
 

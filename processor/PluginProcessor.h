@@ -4,6 +4,7 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include "CurveShape.h"
+#include "GermanFrameworkText.h"
 #include "Params.h"
 #include "RiserSynthesiser.h"
 
@@ -97,6 +98,7 @@ public:
     std::atomic<int32_t> timeSigNumerator { 4 };
     std::atomic<int32_t> timeSigDenominator { 4 };
     std::atomic<int32_t> curveVersion { 0 };        // counts setCurve calls; the display re-reads on change
+    std::atomic<int32_t> refusedStates { 0 };       // counts state blocks that were not ours; the editor tells the user
 
 private:
     friend struct ProcessorTestAccess;   // lets tests hold the curve lock, reach the voices and fix their seeds
@@ -107,6 +109,7 @@ private:
     // the tempo knob's changes reach currentBpm at once while no host sets the tempo
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
+    zirod::GermanFrameworkText germanText;   // the framework's own windows speak German while an instrument lives
     RiserSynthesiser synth;   // the framework's synthesiser, stealing without allocation
     juce::Reverb reverb;
     SharedVoiceState sharedState;
