@@ -25,8 +25,9 @@ set (ZIROD_PLUGIN_SOURCES
     processor/PluginProcessor.cpp
     processor/CurveText.cpp
     processor/RiserSynthesiser.cpp
-    processor/StateBlock.cpp
-    processor/XmlParseGuard.cpp
+    processor/StateReader.cpp
+    processor/Vst3StateDoor.cpp
+    processor/Lv2StateDoor.cpp
     processor/GermanFrameworkText.cpp)
 
 # the editor and its pieces: its own list, so the two halves grow independently
@@ -49,6 +50,19 @@ add_custom_command (TARGET YonsZirod_LV2 POST_BUILD
 target_sources (YonsZirod PRIVATE ${ZIROD_PLUGIN_SOURCES})
 zirod_warn_sources (${ZIROD_PLUGIN_SOURCES})
 
+# The VST3 entry point hosts find is our own: it wraps the framework's factory so that a
+# component state passes the state door before the framework's wrapper reads it. The
+# framework's entry point is renamed for this target so that the two do not collide.
+target_sources (YonsZirod_VST3 PRIVATE processor/Vst3Entry.cpp)
+target_compile_definitions (YonsZirod_VST3 PRIVATE GetPluginFactory=zirodFrameworkPluginFactory)
+zirod_warn_sources (processor/Vst3Entry.cpp)
+
+# The same for LV2: our entry point wraps the framework's state interface, so that the
+# state text a host hands back passes its door before the framework decodes it.
+target_sources (YonsZirod_LV2 PRIVATE processor/Lv2Entry.cpp)
+target_compile_definitions (YonsZirod_LV2 PRIVATE lv2_descriptor=zirodFrameworkLv2Descriptor)
+zirod_warn_sources (processor/Lv2Entry.cpp)
+
 target_include_directories (YonsZirod PUBLIC
     "${CMAKE_CURRENT_SOURCE_DIR}/processor"
     "${CMAKE_CURRENT_SOURCE_DIR}/editor")
@@ -63,6 +77,9 @@ target_compile_definitions (YonsZirod
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_VST3_CAN_REPLACE_VST2=0)
 
+# the state reader's XML parser: saved states never reach the framework's own
+find_package (EXPAT REQUIRED)
+
 target_link_libraries (YonsZirod
     PRIVATE
         zirod_assets   # the editor's pictures
@@ -71,6 +88,7 @@ target_link_libraries (YonsZirod
     PUBLIC
         zirod_engine
         zirod_system_codecs
+        EXPAT::EXPAT
         juce::juce_recommended_config_flags)
 
 # Tests, benchmarks and tools link the compiled shared code instead of building the

@@ -4,7 +4,7 @@
 #include "Divisions.h"
 #include "JuceCompat.h"
 #include "PluginEditor.h"
-#include "StateBlock.h"
+#include "StateReader.h"
 #include "Utf8.h"
 #include "Voice.h"
 
@@ -602,19 +602,22 @@ void ZereRiserProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void ZereRiserProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // a block that is not ours changes nothing
-    const auto tree = zirod::readStateBlock (data, sizeInBytes, apvts.state.getType());
-
-    if (! tree.isValid())
-    {
+    // A block that is not ours changes nothing. Why it was refused is for tools; the
+    // count lets the standalone's editor tell the user that the chosen file was no state.
+    if (loadState (data, (size_t) juce::jmax (0, sizeInBytes)).isNotEmpty())
         ++refusedStates;
-        return;
-    }
+}
 
-    apvts.replaceState (tree);
+juce::String ZereRiserProcessor::loadState (const void* data, size_t sizeInBytes)
+{
+    const auto reading = zirod::readStateBlock (data, sizeInBytes, apvts.state.getType());
 
-    // a tree without a curve (or with a broken one) gets the default line
-    setCurve (zirod::curveFromText (apvts.state.getProperty ("drawnCurve").toString()));
+    if (! reading.accepted())
+        return reading.refusal;
+
+    apvts.replaceState (reading.tree);
+    setCurve (reading.curve);
+    return {};
 }
 
 //==============================================================================

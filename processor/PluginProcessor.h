@@ -75,6 +75,10 @@ public:
     /** Stores an edited curve for the audio thread and the saved state. Message thread. */
     void setCurve (const riser::CurveShape& newCurve);
 
+    /** Loads a saved-state block as setStateInformation does, and tells why a block was
+        refused (an empty string when it was taken). Message thread. */
+    juce::String loadState (const void* data, size_t sizeInBytes);
+
     /** The drawn curve as last committed, already sanitised. */
     riser::CurveShape getCurve() const;
 

@@ -31,7 +31,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
 
 echo "fuzz: compiling the fuzz target"
-cmake --build "$build" --target zirod_state_fuzzer --parallel "$(nproc)"
+cmake --build "$build" --target zirod_state_fuzzer --parallel "${ZIROD_JOBS:-$(nproc)}"
 
 # the corpus grows in the build folder; the seeds in the tree stay as they are
 corpus="$build/state-corpus"

@@ -10,8 +10,10 @@ trap 'rm -rf "$home"' EXIT
 HOME="$home" XDG_CONFIG_HOME="$home/.config" "$app" > "$home/app.log" 2>&1 &
 pid=$!
 
-for _ in $(seq 1 100); do
-    if xdotool search --pid "$pid" --name "Yon's Zirod" > /dev/null 2>&1; then break; fi
+# a busy machine may take long to map the window: wait for it (a minute at most)
+for _ in $(seq 1 600); do
+    if xdotool search --onlyvisible --pid "$pid" --name "Yon's Zirod" > /dev/null 2>&1; then break; fi
+    kill -0 "$pid" 2> /dev/null || { echo "the app died"; cat "$home/app.log"; exit 1; }
     sleep 0.1
 done
 

@@ -19,22 +19,28 @@ HOME="$home" "$state_file_tool" seed "$settings"
 HOME="$home" "$app" > "$home/app.log" 2>&1 &
 pid=$!
 
+# a busy machine may take long to map the window: wait for it to be viewable
 window=""
-for _ in $(seq 1 100); do
-    window="$(xdotool search --pid "$pid" --name "Yon's Zirod" 2> /dev/null | head -n 1 || true)"
+for _ in $(seq 1 600); do
+    window="$(xdotool search --onlyvisible --pid "$pid" --name "Yon's Zirod" 2> /dev/null | head -n 1 || true)"
     [ -n "$window" ] && break
+    kill -0 "$pid" 2> /dev/null || { echo "the app died"; cat "$home/app.log"; exit 1; }
     sleep 0.1
 done
 [ -n "$window" ] || { echo "no window appeared"; kill "$pid"; exit 1; }
-sleep 2
 
-# the close button sits at the right end of the wrapper's own title bar
+# the close button sits at the right end of the wrapper's own title bar; a click that
+# arrives before the wrapper has laid its title bar out is lost, so click again until
+# the app has gone (a minute at most)
 width="$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')"
 echo "closing the window with its close button"
-xdotool windowraise "$window"
-xdotool mousemove --window "$window" $((width - 14)) 13 click 1
-
-timeout 10 tail --pid="$pid" -f /dev/null || { echo "the app did not close"; kill -9 "$pid"; exit 1; }
+closed=""
+for _ in $(seq 1 60); do
+    xdotool windowraise "$window" 2> /dev/null || true
+    xdotool mousemove --window "$window" $((width - 14)) 13 click 1 2> /dev/null || true
+    if timeout 1 tail --pid="$pid" -f /dev/null; then closed=1; break; fi
+done
+[ -n "$closed" ] || { echo "the app did not close"; kill -9 "$pid"; exit 1; }
 status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || { echo "exit status $status"; cat "$home/app.log"; exit 1; }

@@ -5,8 +5,7 @@
 
 #include "CurveText.h"
 #include "PluginProcessor.h"
-#include "StateBlock.h"
-#include "XmlParseGuard.h"
+#include "StateReader.h"
 
 #include <cmath>
 #include <cstring>
@@ -181,15 +180,10 @@ inline juce::String acceptedLoadFaults (const ZereRiserProcessor& p)
     return parameterFaults (p);
 }
 
-/** Whether the rules take a block: the text is fit for the parser, and the framework's
-    own reader finds an element with our tag in it. */
+/** Whether the rules take a block: the state reader finds our tree in it. */
 inline bool takenByTheRules (const void* data, int sizeInBytes)
 {
-    if (! zirod::isSafeForXmlParser (zirod::xmlTextOfBlock (data, sizeInBytes)))
-        return false;
-
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
-    return xml != nullptr && xml->getTagName().equalsIgnoreCase ("ZERUZIZIR");
+    return zirod::readStateBlock (data, (size_t) juce::jmax (0, sizeInBytes), "ZERUZIZIR").accepted();
 }
 
 /** Empty when loading the block left the processor as the rules say: a rejected block

@@ -1,7 +1,6 @@
 #include "ProcessorFixture.h"
-#include "StateBlock.h"
 #include "StateInvariants.h"
-#include "XmlParseGuard.h"
+#include "StateReader.h"
 
 using namespace statecheck;
 
@@ -298,18 +297,34 @@ TEST (StateRejection, BlocksThatAreNotOurStateChangeNothing)
     EXPECT_EQ (snapshotOf (p).values, snapshotOf (source).values);
 }
 
-TEST (StateRejection, TextTheParserMustNotSeeIsRefusedWithoutCrashingOrHanging)
+TEST (StateRejection, TextThatIsNotAStateTreeIsRefusedWithItsReason)
 {
     const std::pair<const char*, juce::String> cases[] = {
-        { "an entity that names itself", "<?xml version=\"1.0\"?><!DOCTYPE ZERUZIZIR [<!ENTITY a \"&xa;\">]>"
+        { "an entity that names itself", "<?xml version=\"1.0\"?><!DOCTYPE ZERUZIZIR [<!ENTITY a \"&a;\">]>"
                                          "<ZERUZIZIR drawnCurve=\"&a;\"/>" },
         { "any document type", "<!DOCTYPE ZERUZIZIR><ZERUZIZIR drawnCurve=\"0 0|1 0\"/>" },
+        { "a document type after a comment", "<!-- x --> <!DOCTYPE r><ZERUZIZIR/>" },
+        { "an entity XML does not define", "<ZERUZIZIR drawnCurve=\"&nbsp;\"/>" },
         { "a hex reference cut off by the end", "<ZERUZIZIR drawnCurve=\"0 0|1 0&#x3" },
         { "elements hidden in an entity name", "<ZERUZIZIR>&<a><a></a></a>;</ZERUZIZIR>" },
-        { "an instruction the parser never gets past", "<ZERUZIZIR><?x?>y</ZERUZIZIR>" },
+        { "an instruction among the tree", "<ZERUZIZIR><?x?>y</ZERUZIZIR>" },
+        { "an instruction between elements", "<ZERUZIZIR> <?x?> <PARAM id=\"tempo\" value=\"90\"/></ZERUZIZIR>" },
+        { "an attribute written twice", "<ZERUZIZIR drawnCurve=\"0 0|0.5 0.5|1 1\" drawnCurve=\"0 1|1 0\"/>" },
+        { "a value written twice", "<ZERUZIZIR><PARAM id=\"noise\" value=\"5\" value=\"1\"/></ZERUZIZIR>" },
         { "a broken multi-byte character at the end", juce::String::fromUTF8 ("<ZERUZIZIR drawnCurve=\"\xf0", 24) },
-        { "nesting one level too deep", nested (zirod::kMaxXmlNesting + 1) },
-        { "thirty thousand levels", nested (30000) },
+        { "a lone continuation byte", juce::String::fromUTF8 ("<ZERUZIZIR>\x80</ZERUZIZIR>", 24) },
+        { "an overlong encoding", juce::String::fromUTF8 ("<ZERUZIZIR a='\xc0\xb2'/>", 19) },
+        { "an encoded surrogate", juce::String::fromUTF8 ("<ZERUZIZIR a='\xed\xa0\x80'/>", 20) },
+        { "Latin-1 text under a Latin-1 declaration",
+          juce::String::fromUTF8 ("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><ZERUZIZIR a='\xe4'/>", 62) },
+        { "a reference to a surrogate", "<ZERUZIZIR a='&#xD800;'/>" },
+        { "a reference beyond Unicode", "<ZERUZIZIR>&#1114112;</ZERUZIZIR>" },
+        { "a reference to 0", "<ZERUZIZIR>&#0;</ZERUZIZIR>" },
+        { "text after the tree", "<ZERUZIZIR drawnCurve=\"0 0|1 0\"/>x" },
+        { "a second tree", "<ZERUZIZIR/><ZERUZIZIR/>" },
+        { "nesting one level too deep", nested (zirod::kMaxStateNesting + 1) },
+        { "two hundred thousand levels", nested (200000) },
+        { "attributes past the limit", manyAttributes (zirod::kMaxStateAttributes + 1) },
         { "fifty thousand attributes", manyAttributes (50000) },
     };
 
@@ -319,10 +334,10 @@ TEST (StateRejection, TextTheParserMustNotSeeIsRefusedWithoutCrashingOrHanging)
     for (const auto& [name, text] : cases)
     {
         SCOPED_TRACE (name);
-        EXPECT_FALSE (zirod::isSafeForXmlParser (text));
-
+        const auto block = blockWithText (text);
         const auto before = snapshotOf (p);
-        load (p, blockWithText (text));
+
+        EXPECT_NE (p.loadState (block.getData(), block.getSize()), "");
         EXPECT_EQ (differences (before, snapshotOf (p)), "");
     }
 }
@@ -353,33 +368,40 @@ TEST (StateAcceptance, ABlockMissingItsLastBytesIsReadAsFarAsItGoes)
     EXPECT_EQ (snapshotOf (p).curveText, snapshotOf (source).curveText);
 }
 
-TEST (StateAcceptance, AnAttributeWrittenTwiceCountsOnceAndLaterEditsAreSaved)
+TEST (StateAcceptance, CommentsSectionsReferencesAndTextAreReadAsXmlMeansThem)
 {
     ZereRiserProcessor p;
-    load (p, blockWithText ("<ZERUZIZIR drawnCurve=\"0 0|0.5 0.5|1 1\" drawnCurve=\"0 1|1 0\">"
-                            "<PARAM id=\"noise\" value=\"5\" value=\"1\"/></ZERUZIZIR>"));
+    load (p, blockWithText ("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!-- a comment -->"
+                            "<ZERUZIZIR drawnCurve='0 0|0.5&#x20;0.25|1 1'>text <![CDATA[<PARAM/>]]>&gt;"
+                            "<PARAM id=\"tempo\" value=\"1&#x33;3\"><!-- --></PARAM>\n"
+                            "<PARAM id=\"noise\" value=\"&#54;\"/></ZERUZIZIR>\n"));
 
-    EXPECT_EQ (plainValue (p, "noise"), 5.0f);
+    EXPECT_EQ (plainValue (p, "tempo"), 133.0f);
+    EXPECT_EQ (plainValue (p, "noise"), 6.0f);
     EXPECT_EQ (p.getCurve().numPoints, 3);
+    EXPECT_EQ (p.getCurve().y[1], 0.25f);
+    EXPECT_EQ (acceptedLoadFaults (p), "");
+}
+
+TEST (StateAcceptance, CharactersBeyondAsciiSurviveASave)
+{
+    // the writer puts every character beyond ASCII as a reference; the reader takes both forms
+    ZereRiserProcessor p;
+    load (p, blockWithText (juce::String::fromUTF8 ("<ZERUZIZIR note=\"Fl\xc3\xb6te &#x1F3B5; \xe2\x80\x93\"/>")));
+
+    const auto expected = juce::String::fromUTF8 ("Fl\xc3\xb6te \xf0\x9f\x8e\xb5 \xe2\x80\x93");
+    EXPECT_EQ (p.apvts.state.getProperty ("note").toString(), expected);
 
     ZereRiserProcessor copy;
     load (copy, savedState (p));
-    EXPECT_EQ (snapshotOf (copy).values, snapshotOf (p).values);
-    EXPECT_EQ (snapshotOf (copy).curveText, snapshotOf (p).curveText);
-
-    // an edit after such a load is what gets saved
-    riser::CurveShape edited;
-    edited.y[1] = 0.5f;
-    p.setCurve (edited);
-    EXPECT_EQ (xmlOf (savedState (p))->getStringAttribute ("drawnCurve"),
-               "0.00000 0.00000 0.0000|1.00000 0.50000 0.0000");
+    EXPECT_EQ (copy.apvts.state.getProperty ("note").toString(), expected);
 }
 
 TEST (StateAcceptance, NestingUpToTheLimitIsTaken)
 {
     ZereRiserProcessor p;
     const auto versionBefore = p.curveVersion.load();
-    load (p, blockWithText (nested (zirod::kMaxXmlNesting)));
+    load (p, blockWithText (nested (zirod::kMaxStateNesting)));
     EXPECT_EQ (p.curveVersion.load(), versionBefore + 1);
 }
 

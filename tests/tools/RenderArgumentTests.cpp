@@ -87,6 +87,47 @@ TEST (RenderArguments, BadInputFailsWithItsMessageAndWritesNoFile)
     EXPECT_EQ (temp.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 3);
 }
 
+TEST (RenderArguments, ADamagedStateFileIsRefusedWithItsReasonAndWritesNoFile)
+{
+    TempFolder temp;
+    const auto wav = temp.folder.getChildFile ("riser.wav");
+
+    // correctly wrapped blocks around damaged text: "VC2!", the length, the text, a zero
+    const auto wrapped = [] (const std::string& text)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (0x21324356);
+        out.writeInt ((int) text.size());
+        out.write (text.data(), text.size());
+        out.writeByte (0);
+        return out.getMemoryBlock();
+    };
+
+    std::string deep;
+    for (int i = 0; i < 200000; ++i) deep += "<a>";
+
+    const std::pair<const char*, juce::MemoryBlock> cases[] = {
+        { "processing instruction", wrapped ("<ZERUZIZIR><?x?>y</ZERUZIZIR>") },
+        { "nest deeper", wrapped ("<ZERUZIZIR>" + deep) },
+        { "document type declaration", wrapped ("<!DOCTYPE r [<!ENTITY a \"&a;\">]><ZERUZIZIR drawnCurve=\"&a;\"/>") },
+        { "not well-formed", wrapped ("<ZERUZIZIR drawnCurve=\"0 0|1 1\"") },
+    };
+
+    for (const auto& [reason, block] : cases)
+    {
+        SCOPED_TRACE (reason);
+        const auto file = temp.folder.getChildFile ("damaged.state");
+        ASSERT_TRUE (file.replaceWithData (block.getData(), block.getSize()));
+
+        const auto run = runCommand ({ "--state", file.getFullPathName(), "-o", wav.getFullPathName() });
+
+        EXPECT_EQ (run.exitCode, 2);
+        EXPECT_NE (run.err.find ("is not a state saved by Yon's Zirod"), std::string::npos) << run.err;
+        EXPECT_NE (run.err.find (reason), std::string::npos) << run.err;
+        EXPECT_FALSE (wav.exists());
+    }
+}
+
 TEST (RenderArguments, NoteNames)
 {
     struct Case { const char* text; int note; };

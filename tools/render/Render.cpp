@@ -17,6 +17,7 @@ namespace
     constexpr int kBlockSize = 512;
     constexpr float kSilence = 3.1622776e-5f;     // -90 dBFS: below this the tail has ended
     constexpr double kSilentStretchSeconds = 0.25;
+    constexpr juce::int64 kMaxStateFileBytes = 16 * 1024 * 1024;
 
     /** The host's transport as a DAW would report it: playing, at a fixed tempo. */
     struct FixedPlayHead : juce::AudioPlayHead
@@ -86,26 +87,14 @@ juce::String loadStateFile (ZereRiserProcessor& processor, const juce::File& fil
 {
     juce::MemoryBlock block;
 
-    if (! file.existsAsFile() || ! file.loadFileAsData (block))
-        return "cannot read the state file " + file.getFullPathName();
+    // ours are a few kilobytes; a larger file is something else and is not read whole
+    if (! file.existsAsFile() || file.getSize() > kMaxStateFileBytes || ! file.loadFileAsData (block))
+        return "cannot read the state file " + file.getFullPathName()
+               + (file.getSize() > kMaxStateFileBytes ? " (larger than a saved state can be)" : "");
 
-    // the framework's state wrapping: "VC2!", the text length, the XML text
-    const auto* bytes = static_cast<const char*> (block.getData());
-    const bool wrapped = block.getSize() > 8 && juce::ByteOrder::littleEndianInt (bytes) == 0x21324356;
-    std::unique_ptr<juce::XmlElement> xml;
+    if (auto refusal = processor.loadState (block.getData(), block.getSize()); refusal.isNotEmpty())
+        return file.getFullPathName() + " is not a state saved by Yon's Zirod: " + refusal;
 
-    if (wrapped)
-    {
-        const auto length = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
-
-        if (length > 0)
-            xml = juce::parseXML (juce::String::fromUTF8 (bytes + 8, juce::jmin ((int) block.getSize() - 8, length)));
-    }
-
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("ZERUZIZIR"))
-        return file.getFullPathName() + " is not a state saved by Yon's Zirod";
-
-    processor.setStateInformation (block.getData(), (int) block.getSize());
     return {};
 }
 

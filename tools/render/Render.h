@@ -15,8 +15,9 @@ namespace zirod
     number by its plain value. Returns an error message, or an empty string. */
 juce::String applySetting (ZereRiserProcessor& processor, const juce::String& id, const juce::String& valueText);
 
-/** Loads a saved state block. Returns an error message, or an empty string; a block
-    that is not the instrument's own is refused rather than silently ignored. */
+/** Loads a saved state block through the processor's state reader. Returns an error
+    message, or an empty string; a block that is not the instrument's own is refused,
+    with the reason, rather than silently ignored, and leaves the processor as it was. */
 juce::String loadStateFile (ZereRiserProcessor& processor, const juce::File& file);
 
 /** The notes to play, timed in seconds, and the tempo they suggest (0 for none). */

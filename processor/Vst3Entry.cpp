@@ -1,0 +1,345 @@
+// The VST3 plugin's entry point. The framework's factory does the work; this one wraps it
+// so that every audio component it makes takes its state through the state door
+// (Vst3StateDoor.h) before the framework's wrapper reads a byte of it. The build renames
+// the framework's own entry point (GetPluginFactory) for this target, so that the one
+// below is the one hosts find.
+
+#include "Vst3StateDoor.h"
+
+#include <juce_core/juce_core.h>
+
+#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
+#include <juce_audio_processors/format_types/juce_VST3Headers.h>
+
+#include <atomic>
+#include <cstring>
+
+#ifndef GetPluginFactory
+ #error "the build must rename the framework's GetPluginFactory to zirodFrameworkPluginFactory for the VST3 target"
+#endif
+
+#undef GetPluginFactory
+
+// the framework's entry point, under the name the build gave it
+extern "C" Steinberg::IPluginFactory* PLUGIN_API zirodFrameworkPluginFactory();
+
+// the SDK's interfaces have no virtual destructors: these objects delete themselves
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor")
+
+namespace
+{
+    using namespace Steinberg;
+
+    bool sameIid (const TUID a, const TUID b) { return std::memcmp (a, b, sizeof (TUID)) == 0; }
+
+    /** Reads a host's stream from its start, all of it or a little more than the door
+        takes (which it then refuses). Some hosts report a status other than success
+        with every read that brought bytes, so only a read that brings none ends it. */
+    juce::MemoryBlock wholeStream (IBStream& stream)
+    {
+        juce::MemoryBlock bytes;
+        stream.seek (0, IBStream::kIBSeekSet, nullptr);
+
+        char chunk[4096];
+
+        while (bytes.getSize() <= zirod::kMaxStateBytes)
+        {
+            int32 numRead = 0;
+            stream.read (chunk, (int32) sizeof (chunk), &numRead);
+
+            if (numRead <= 0)
+                break;
+
+            bytes.append (chunk, (size_t) juce::jmin (numRead, (int32) sizeof (chunk)));
+        }
+
+        return bytes;
+    }
+
+    /** The framework's audio component behind the state door: every interface the
+        framework's component offers is offered here too, each call passed on, so that
+        a host reaches the component through this object whichever interface it asks
+        for; interfaces it does not know are the framework's own. */
+    class GuardedComponent final : public Vst::IComponent,
+                                   public Vst::IAudioProcessor,
+                                   public Vst::IUnitInfo,
+                                   public Vst::IConnectionPoint,
+                                   public Vst::IProcessContextRequirements
+    {
+    public:
+        /** Takes over one reference to the framework's component. */
+        explicit GuardedComponent (FUnknown* frameworkComponent) : inner (frameworkComponent)
+        {
+            component = queried<Vst::IComponent>();
+            processor = queried<Vst::IAudioProcessor>();
+            units = queried<Vst::IUnitInfo>();
+            connection = queried<Vst::IConnectionPoint>();
+            contextRequirements = queried<Vst::IProcessContextRequirements>();
+        }
+
+        bool isComplete() const
+        {
+            return component != nullptr && processor != nullptr && units != nullptr
+                && connection != nullptr && contextRequirements != nullptr;
+        }
+
+        //==============================================================================
+        tresult PLUGIN_API queryInterface (const TUID wanted, void** obj) override
+        {
+            if (sameIid (wanted, FUnknown::iid) || sameIid (wanted, IPluginBase::iid) || sameIid (wanted, Vst::IComponent::iid))
+                return handOut (static_cast<Vst::IComponent*> (this), obj);
+
+            if (sameIid (wanted, Vst::IAudioProcessor::iid))             return handOut (static_cast<Vst::IAudioProcessor*> (this), obj);
+            if (sameIid (wanted, Vst::IUnitInfo::iid))                   return handOut (static_cast<Vst::IUnitInfo*> (this), obj);
+            if (sameIid (wanted, Vst::IConnectionPoint::iid))            return handOut (static_cast<Vst::IConnectionPoint*> (this), obj);
+            if (sameIid (wanted, Vst::IProcessContextRequirements::iid)) return handOut (static_cast<Vst::IProcessContextRequirements*> (this), obj);
+
+            // the framework's private ones, asked for by its own edit controller
+            return inner->queryInterface (wanted, obj);
+        }
+
+        uint32 PLUGIN_API addRef() override { return (uint32) ++refCount; }
+
+        uint32 PLUGIN_API release() override
+        {
+            const auto remaining = --refCount;
+
+            if (remaining == 0)
+                delete this;
+
+            return (uint32) remaining;
+        }
+
+        //==============================================================================
+        // the one call that is not simply passed on
+        tresult PLUGIN_API setState (IBStream* state) override
+        {
+            if (state == nullptr)
+                return kInvalidArgument;
+
+            const auto offered = wholeStream (*state);
+            juce::MemoryBlock forFramework;
+
+            if (offered.isEmpty() || ! zirod::vst3StateForFramework (offered.getData(), offered.getSize(), forFramework))
+                return kResultFalse;
+
+            auto* stream = new MemoryStream (forFramework.getData(), (TSize) forFramework.getSize());
+            const auto result = component->setState (stream);
+            stream->release();
+            return result;
+        }
+
+        tresult PLUGIN_API initialize (FUnknown* context) override                  { return component->initialize (context); }
+        tresult PLUGIN_API terminate() override                                     { return component->terminate(); }
+        tresult PLUGIN_API getControllerClassId (TUID classId) override             { return component->getControllerClassId (classId); }
+        tresult PLUGIN_API setIoMode (Vst::IoMode mode) override                    { return component->setIoMode (mode); }
+        int32 PLUGIN_API getBusCount (Vst::MediaType type, Vst::BusDirection dir) override { return component->getBusCount (type, dir); }
+        tresult PLUGIN_API getBusInfo (Vst::MediaType type, Vst::BusDirection dir, int32 index, Vst::BusInfo& bus) override
+            { return component->getBusInfo (type, dir, index, bus); }
+        tresult PLUGIN_API getRoutingInfo (Vst::RoutingInfo& in, Vst::RoutingInfo& out) override { return component->getRoutingInfo (in, out); }
+        tresult PLUGIN_API activateBus (Vst::MediaType type, Vst::BusDirection dir, int32 index, TBool state) override
+            { return component->activateBus (type, dir, index, state); }
+        tresult PLUGIN_API setActive (TBool state) override                         { return component->setActive (state); }
+        tresult PLUGIN_API getState (IBStream* state) override                      { return component->getState (state); }
+
+        //==============================================================================
+        tresult PLUGIN_API setBusArrangements (Vst::SpeakerArrangement* inputs, int32 numIns,
+                                               Vst::SpeakerArrangement* outputs, int32 numOuts) override
+            { return processor->setBusArrangements (inputs, numIns, outputs, numOuts); }
+        tresult PLUGIN_API getBusArrangement (Vst::BusDirection dir, int32 index, Vst::SpeakerArrangement& arr) override
+            { return processor->getBusArrangement (dir, index, arr); }
+        tresult PLUGIN_API canProcessSampleSize (int32 size) override               { return processor->canProcessSampleSize (size); }
+        uint32 PLUGIN_API getLatencySamples() override                              { return processor->getLatencySamples(); }
+        tresult PLUGIN_API setupProcessing (Vst::ProcessSetup& setup) override      { return processor->setupProcessing (setup); }
+        tresult PLUGIN_API setProcessing (TBool state) override                     { return processor->setProcessing (state); }
+        tresult PLUGIN_API process (Vst::ProcessData& data) override                { return processor->process (data); }
+        uint32 PLUGIN_API getTailSamples() override                                 { return processor->getTailSamples(); }
+
+        //==============================================================================
+        int32 PLUGIN_API getUnitCount() override                                    { return units->getUnitCount(); }
+        tresult PLUGIN_API getUnitInfo (int32 index, Vst::UnitInfo& info) override  { return units->getUnitInfo (index, info); }
+        int32 PLUGIN_API getProgramListCount() override                             { return units->getProgramListCount(); }
+        tresult PLUGIN_API getProgramListInfo (int32 index, Vst::ProgramListInfo& info) override
+            { return units->getProgramListInfo (index, info); }
+        tresult PLUGIN_API getProgramName (Vst::ProgramListID list, int32 index, Vst::String128 name) override
+            { return units->getProgramName (list, index, name); }
+        tresult PLUGIN_API getProgramInfo (Vst::ProgramListID list, int32 index, Vst::CString attribute, Vst::String128 value) override
+            { return units->getProgramInfo (list, index, attribute, value); }
+        tresult PLUGIN_API hasProgramPitchNames (Vst::ProgramListID list, int32 index) override
+            { return units->hasProgramPitchNames (list, index); }
+        tresult PLUGIN_API getProgramPitchName (Vst::ProgramListID list, int32 index, int16 pitch, Vst::String128 name) override
+            { return units->getProgramPitchName (list, index, pitch, name); }
+        Vst::UnitID PLUGIN_API getSelectedUnit() override                           { return units->getSelectedUnit(); }
+        tresult PLUGIN_API selectUnit (Vst::UnitID id) override                     { return units->selectUnit (id); }
+        tresult PLUGIN_API getUnitByBus (Vst::MediaType type, Vst::BusDirection dir, int32 bus, int32 channel, Vst::UnitID& id) override
+            { return units->getUnitByBus (type, dir, bus, channel, id); }
+        tresult PLUGIN_API setUnitProgramData (int32 listOrUnit, int32 index, IBStream* data) override
+            { return units->setUnitProgramData (listOrUnit, index, data); }
+
+        //==============================================================================
+        tresult PLUGIN_API connect (Vst::IConnectionPoint* other) override          { return connection->connect (other); }
+        tresult PLUGIN_API disconnect (Vst::IConnectionPoint* other) override       { return connection->disconnect (other); }
+        tresult PLUGIN_API notify (Vst::IMessage* message) override                 { return connection->notify (message); }
+
+        uint32 PLUGIN_API getProcessContextRequirements() override                  { return contextRequirements->getProcessContextRequirements(); }
+
+    private:
+        ~GuardedComponent()
+        {
+            inner->release();
+        }
+
+        /** The framework's interface, without a reference of its own: the one held on
+            inner keeps the whole component alive. */
+        template <typename Interface>
+        Interface* queried()
+        {
+            void* obj = nullptr;
+
+            if (inner->queryInterface (Interface::iid, &obj) != kResultOk || obj == nullptr)
+                return nullptr;
+
+            auto* found = static_cast<Interface*> (obj);
+            found->release();
+            return found;
+        }
+
+        template <typename Interface>
+        tresult handOut (Interface* self, void** obj)
+        {
+            addRef();
+            *obj = self;
+            return kResultOk;
+        }
+
+        FUnknown* inner;
+        Vst::IComponent* component = nullptr;
+        Vst::IAudioProcessor* processor = nullptr;
+        Vst::IUnitInfo* units = nullptr;
+        Vst::IConnectionPoint* connection = nullptr;
+        Vst::IProcessContextRequirements* contextRequirements = nullptr;
+        std::atomic<int> refCount { 1 };
+    };
+
+    class GuardedFactory;
+    GuardedFactory* guardedFactory = nullptr;   // while a host holds it
+
+    /** The framework's factory, making every audio component a guarded one. */
+    class GuardedFactory final : public IPluginFactory3
+    {
+    public:
+        explicit GuardedFactory (IPluginFactory* frameworkFactory) : inner (frameworkFactory)
+        {
+            void* obj = nullptr;
+
+            if (inner->queryInterface (IPluginFactory3::iid, &obj) == kResultOk && obj != nullptr)
+            {
+                inner3 = static_cast<IPluginFactory3*> (obj);
+                inner3->release();
+            }
+        }
+
+        tresult PLUGIN_API queryInterface (const TUID wanted, void** obj) override
+        {
+            if (sameIid (wanted, FUnknown::iid) || sameIid (wanted, IPluginFactory::iid)
+                || sameIid (wanted, IPluginFactory2::iid) || sameIid (wanted, IPluginFactory3::iid))
+            {
+                addRef();
+                *obj = static_cast<IPluginFactory3*> (this);
+                return kResultOk;
+            }
+
+            *obj = nullptr;
+            return kNoInterface;
+        }
+
+        uint32 PLUGIN_API addRef() override { return (uint32) ++refCount; }
+
+        uint32 PLUGIN_API release() override
+        {
+            const auto remaining = --refCount;
+
+            if (remaining == 0)
+                delete this;
+
+            return (uint32) remaining;
+        }
+
+        tresult PLUGIN_API getFactoryInfo (PFactoryInfo* info) override                 { return inner3->getFactoryInfo (info); }
+        int32 PLUGIN_API countClasses() override                                        { return inner3->countClasses(); }
+        tresult PLUGIN_API getClassInfo (int32 index, PClassInfo* info) override        { return inner3->getClassInfo (index, info); }
+        tresult PLUGIN_API getClassInfo2 (int32 index, PClassInfo2* info) override      { return inner3->getClassInfo2 (index, info); }
+        tresult PLUGIN_API getClassInfoUnicode (int32 index, PClassInfoW* info) override { return inner3->getClassInfoUnicode (index, info); }
+        tresult PLUGIN_API setHostContext (FUnknown* context) override                  { return inner3->setHostContext (context); }
+
+        tresult PLUGIN_API createInstance (FIDString cid, FIDString wanted, void** obj) override
+        {
+            if (obj == nullptr)
+                return kInvalidArgument;
+
+            *obj = nullptr;
+
+            if (! isAudioComponent (cid))
+                return inner3->createInstance (cid, wanted, obj);
+
+            void* created = nullptr;
+
+            if (inner3->createInstance (cid, FUnknown::iid, &created) != kResultOk || created == nullptr)
+                return kNoInterface;
+
+            auto* guarded = new GuardedComponent (static_cast<FUnknown*> (created));
+
+            // without every interface to pass calls on to, no component at all
+            const auto result = guarded->isComplete() ? guarded->queryInterface (wanted, obj) : kNoInterface;
+            guarded->release();
+            return result;
+        }
+
+    private:
+        ~GuardedFactory()
+        {
+            if (guardedFactory == this)
+                guardedFactory = nullptr;
+
+            inner->release();
+        }
+
+        bool isAudioComponent (FIDString cid)
+        {
+            PClassInfo info;
+
+            for (int32 i = 0; cid != nullptr && i < inner3->countClasses(); ++i)
+                if (inner3->getClassInfo (i, &info) == kResultOk
+                    && std::memcmp (info.cid, cid, sizeof (TUID)) == 0)
+                    return std::strcmp (info.category, kVstAudioEffectClass) == 0;
+
+            return false;
+        }
+
+        IPluginFactory* inner;
+        IPluginFactory3* inner3 = nullptr;
+        std::atomic<int> refCount { 1 };
+    };
+}
+
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+//==============================================================================
+extern "C" SMTG_EXPORT_SYMBOL Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory()
+{
+    if (guardedFactory == nullptr)
+    {
+        auto* framework = zirodFrameworkPluginFactory();
+
+        if (framework == nullptr)
+            return nullptr;
+
+        guardedFactory = new GuardedFactory (framework);
+    }
+    else
+    {
+        guardedFactory->addRef();
+    }
+
+    return guardedFactory;
+}

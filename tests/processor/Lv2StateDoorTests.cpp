@@ -1,0 +1,48 @@
+// The state door in front of the framework's LV2 wrapper: the Base64 text a host hands
+// back reaches the wrapper only when the byte count it starts with is one the wrapper
+// can make room for.
+
+#include "Lv2StateDoor.h"
+#include "Vst3StateDoor.h"
+
+#include <juce_core/juce_core.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST (Lv2StateDoor, OnlyACountOfDigitsWithinTheLimitReachesTheWrapper)
+{
+    juce::MemoryBlock saved;
+    saved.loadFromHexString ("5643322103000000613e0000");   // any block
+    const auto written = saved.toBase64Encoding().toStdString();
+
+    const struct { const char* name; std::string text; bool safe; } cases[] = {
+        { "what the framework writes", written, true },
+        { "an empty block", "0.", true },
+        { "the largest count taken", std::to_string (zirod::kMaxStateBytes) + ".", true },
+        { "a count past it", std::to_string (zirod::kMaxStateBytes + 1) + ".", false },
+        { "a negative count", "-5.abc", false },
+        { "a count that wraps round to a negative", "4294967291.abc", false },
+        { "twenty digits", "99999999999999999999.abc", false },
+        { "a leading blank", " 12.abc", false },
+        { "a plus sign", "+12.abc", false },
+        { "no count", ".abc", false },
+        { "no dot", "12", false },
+        { "empty text", "", false },
+        { "a zero before the dot", std::string ("12\0.abc", 7), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (zirod::isSafeLv2StateText (c.text.data(), c.text.size()), c.safe);
+
+        // the host's value usually carries its closing zero
+        EXPECT_EQ (zirod::isSafeLv2StateText (c.text.c_str(), c.text.size() + 1), c.safe);
+    }
+
+    // the size bounds the text: a count cut off before its dot is no count
+    EXPECT_FALSE (zirod::isSafeLv2StateText (written.data(), 2));
+    EXPECT_FALSE (zirod::isSafeLv2StateText (nullptr, 4));
+}
