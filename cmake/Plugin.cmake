@@ -27,7 +27,8 @@ set (ZIROD_PLUGIN_SOURCES
     processor/RiserSynthesiser.cpp
     processor/StateReader.cpp
     processor/Vst3StateDoor.cpp
-    processor/Lv2StateDoor.cpp
+    processor/FrameworkBase64.cpp
+    processor/StandaloneSettings.cpp
     processor/GermanFrameworkText.cpp)
 
 # the editor and its pieces: its own list, so the two halves grow independently
@@ -62,6 +63,12 @@ zirod_warn_sources (processor/Vst3Entry.cpp)
 target_sources (YonsZirod_LV2 PRIVATE processor/Lv2Entry.cpp)
 target_compile_definitions (YonsZirod_LV2 PRIVATE lv2_descriptor=zirodFrameworkLv2Descriptor)
 zirod_warn_sources (processor/Lv2Entry.cpp)
+
+# The standalone app is our own, around the framework's plugin window: it checks its
+# settings file before the framework reads it, and moves a damaged one aside.
+target_sources (YonsZirod_Standalone PRIVATE processor/StandaloneApp.cpp)
+target_compile_definitions (YonsZirod_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
+zirod_warn_sources (processor/StandaloneApp.cpp)
 
 target_include_directories (YonsZirod PUBLIC
     "${CMAKE_CURRENT_SOURCE_DIR}/processor"

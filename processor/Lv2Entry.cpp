@@ -1,10 +1,10 @@
 // The LV2 plugin's entry point. The framework's descriptor does the work; this one wraps
 // its state interface so that the state text a host hands back passes the state door
-// (Lv2StateDoor.h) before the framework's wrapper decodes it. The build renames the
+// (FrameworkBase64.h) before the framework's wrapper decodes it. The build renames the
 // framework's own entry point (lv2_descriptor) for this target, so that the one below
 // is the one hosts find.
 
-#include "Lv2StateDoor.h"
+#include "FrameworkBase64.h"
 
 #include <lv2/core/lv2.h>
 #include <lv2/state/state.h>
@@ -100,7 +100,7 @@ namespace
             const auto& guarded = *static_cast<const GuardedRetrieve*> (self);
             const auto* value = guarded.retrieve (guarded.handle, key, size, type, flags);
 
-            if (value != nullptr && key == guarded.stateKey && ! zirod::isSafeLv2StateText (value, *size))
+            if (value != nullptr && key == guarded.stateKey && ! zirod::isSafeFrameworkBase64 (value, *size))
                 return nullptr;
 
             return value;

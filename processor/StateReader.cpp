@@ -48,7 +48,8 @@ namespace
     class TreeBuilder
     {
     public:
-        TreeBuilder (XML_Parser p, const juce::Identifier& type) : parser (p), stateType (type)
+        TreeBuilder (XML_Parser p, const juce::Identifier& type, int nesting)
+            : parser (p), stateType (type), maxNesting (nesting)
         {
             XML_SetUserData (parser, this);
             XML_SetElementHandler (parser, startElement, endElement);
@@ -65,6 +66,7 @@ namespace
     private:
         XML_Parser parser;
         juce::Identifier stateType;
+        int maxNesting;
         std::vector<juce::ValueTree> open;
 
         void refuse (const juce::String& reason)
@@ -109,8 +111,8 @@ namespace
 
         void opened (const juce::String& name, const XML_Char** attributes)
         {
-            if ((int) open.size() >= kMaxStateNesting)
-                return refuse ("its elements nest deeper than " + juce::String (kMaxStateNesting) + " levels");
+            if ((int) open.size() >= maxNesting)
+                return refuse ("its elements nest deeper than " + juce::String (maxNesting) + " levels");
 
             int count = 0;
 
@@ -155,6 +157,36 @@ namespace
     }
 }
 
+XmlTreeReading readXmlTree (const char* text, int length, const juce::Identifier& rootType, int maxNesting)
+{
+    XmlTreeReading reading;
+
+    // UTF-8 whatever the declaration says, as the text has always been read
+    std::unique_ptr<XML_ParserStruct, ParserFree> parser (XML_ParserCreate ("UTF-8"));
+
+    if (parser == nullptr)
+    {
+        reading.refusal = "there is no memory to read it";
+        return reading;
+    }
+
+    TreeBuilder builder (parser.get(), rootType, maxNesting);
+
+    if (XML_Parse (parser.get(), text, length, XML_TRUE) != XML_STATUS_OK)
+    {
+        reading.refusal = builder.refusal.isNotEmpty()
+            ? builder.refusal
+            : "its text is not well-formed XML: "
+                + juce::String (XML_ErrorString (XML_GetErrorCode (parser.get())))
+                + " at line " + juce::String ((juce::int64) XML_GetCurrentLineNumber (parser.get()))
+                + ", column " + juce::String ((juce::int64) XML_GetCurrentColumnNumber (parser.get()));
+        return reading;
+    }
+
+    reading.tree = builder.root;
+    return reading;
+}
+
 StateReading readStateBlock (const void* data, size_t sizeInBytes, const juce::Identifier& stateType)
 {
     const auto text = textOfBlock (data, sizeInBytes);
@@ -162,27 +194,13 @@ StateReading readStateBlock (const void* data, size_t sizeInBytes, const juce::I
     if (text.refusal.isNotEmpty())
         return refused (text.refusal);
 
-    // UTF-8 whatever the declaration says, as the text has always been read
-    std::unique_ptr<XML_ParserStruct, ParserFree> parser (XML_ParserCreate ("UTF-8"));
+    auto xml = readXmlTree (text.bytes, text.length, stateType, kMaxStateNesting);
 
-    if (parser == nullptr)
-        return refused ("there is no memory to read it");
-
-    TreeBuilder builder (parser.get(), stateType);
-
-    if (XML_Parse (parser.get(), text.bytes, text.length, XML_TRUE) != XML_STATUS_OK)
-    {
-        if (builder.refusal.isNotEmpty())
-            return refused (builder.refusal);
-
-        return refused ("its text is not well-formed XML: "
-                        + juce::String (XML_ErrorString (XML_GetErrorCode (parser.get())))
-                        + " at line " + juce::String ((juce::int64) XML_GetCurrentLineNumber (parser.get()))
-                        + ", column " + juce::String ((juce::int64) XML_GetCurrentColumnNumber (parser.get())));
-    }
+    if (! xml.accepted())
+        return refused (xml.refusal);
 
     StateReading reading;
-    reading.tree = builder.root;
+    reading.tree = xml.tree;
 
     // the parameter tree reads "value" from every child that names a parameter
     static const juce::Identifier value ("value");

@@ -31,6 +31,23 @@ struct StateReading
     bool accepted() const { return tree.isValid(); }
 };
 
+/** What an XML text holds as a tree, or why it is refused. */
+struct XmlTreeReading
+{
+    juce::ValueTree tree;       // invalid when refused
+    juce::String refusal;       // empty when accepted
+
+    bool accepted() const { return tree.isValid(); }
+};
+
+/** Reads length bytes of XML text with expat into a tree whose root has the type rootType
+    (the stored tag is compared without regard to case), or refuses it: text that is not
+    well-formed XML in strict UTF-8, a document type declaration, a processing instruction,
+    an entity other than XML's own five, an attribute written twice on one element,
+    nesting deeper than maxNesting or an element with more than kMaxStateAttributes
+    attributes. Every attribute and child is kept; text and comments are ignored. */
+XmlTreeReading readXmlTree (const char* text, int length, const juce::Identifier& rootType, int maxNesting);
+
 /** Reads a block as getStateInformation writes it: "VC2!", the text length n, n bytes
     of XML text and a zero. The text taken is the first min (n, size - 8) bytes up to
     any zero byte; the block is refused when it is shorter than 9 bytes, has another

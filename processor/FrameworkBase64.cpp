@@ -1,4 +1,4 @@
-#include "Lv2StateDoor.h"
+#include "FrameworkBase64.h"
 
 #include "Vst3StateDoor.h"
 
@@ -7,7 +7,7 @@
 namespace zirod
 {
 
-bool isSafeLv2StateText (const void* value, size_t size)
+bool isSafeFrameworkBase64 (const void* value, size_t size)
 {
     if (value == nullptr)
         return false;

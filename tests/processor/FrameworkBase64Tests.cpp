@@ -1,8 +1,8 @@
-// The state door in front of the framework's LV2 wrapper: the Base64 text a host hands
-// back reaches the wrapper only when the byte count it starts with is one the wrapper
-// can make room for.
+// The check in front of the framework's Base64 decoder (the LV2 wrapper's state, the
+// standalone app's settings file): the text reaches the decoder only when the byte count
+// it starts with is one the decoder can make room for.
 
-#include "Lv2StateDoor.h"
+#include "FrameworkBase64.h"
 #include "Vst3StateDoor.h"
 
 #include <juce_core/juce_core.h>
@@ -11,7 +11,7 @@
 
 #include <string>
 
-TEST (Lv2StateDoor, OnlyACountOfDigitsWithinTheLimitReachesTheWrapper)
+TEST (FrameworkBase64, OnlyACountOfDigitsWithinTheLimitReachesTheWrapper)
 {
     juce::MemoryBlock saved;
     saved.loadFromHexString ("5643322103000000613e0000");   // any block
@@ -36,13 +36,13 @@ TEST (Lv2StateDoor, OnlyACountOfDigitsWithinTheLimitReachesTheWrapper)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        EXPECT_EQ (zirod::isSafeLv2StateText (c.text.data(), c.text.size()), c.safe);
+        EXPECT_EQ (zirod::isSafeFrameworkBase64 (c.text.data(), c.text.size()), c.safe);
 
         // the host's value usually carries its closing zero
-        EXPECT_EQ (zirod::isSafeLv2StateText (c.text.c_str(), c.text.size() + 1), c.safe);
+        EXPECT_EQ (zirod::isSafeFrameworkBase64 (c.text.c_str(), c.text.size() + 1), c.safe);
     }
 
     // the size bounds the text: a count cut off before its dot is no count
-    EXPECT_FALSE (zirod::isSafeLv2StateText (written.data(), 2));
-    EXPECT_FALSE (zirod::isSafeLv2StateText (nullptr, 4));
+    EXPECT_FALSE (zirod::isSafeFrameworkBase64 (written.data(), 2));
+    EXPECT_FALSE (zirod::isSafeFrameworkBase64 (nullptr, 4));
 }
