@@ -39,8 +39,7 @@ namespace
             if (drawnCurve)
             {
                 processor.setCurve (fullCurve());
-                auto* mode = processor.apvts.getParameter ("curveMode");
-                mode->setValueNotifyingHost (1.0f);
+                processor.parameters().object (zirod::Param::curveMode).setValueNotifyingHost (1.0f);
             }
 
             if (sounding)

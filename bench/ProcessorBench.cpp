@@ -8,10 +8,10 @@ namespace
     constexpr double kRate = 48000.0;
     constexpr int kVoices = 8;
 
-    void setPlain (ZereRiserProcessor& processor, const char* id, float value)
+    void setPlain (ZereRiserProcessor& processor, zirod::Param id, float value)
     {
-        auto* param = processor.apvts.getParameter (id);
-        param->setValueNotifyingHost (param->convertTo0to1 (value));
+        auto& param = processor.parameters().object (id);
+        param.setValueNotifyingHost (param.convertTo0to1 (value));
     }
 
     // The whole processor as a host drives it: the given number of held risers sweeping
@@ -24,8 +24,8 @@ namespace
         ZereRiserProcessor processor;
         processor.setPlayConfigDetails (0, 2, kRate, blockSize);
         processor.prepareToPlay (kRate, blockSize);
-        setPlain (processor, "play", 0.0f);       // hold: the voices keep sounding
-        setPlain (processor, "length", 20.0f);    // "16 Takte"
+        setPlain (processor, zirod::Param::play, 0.0f);       // hold: the voices keep sounding
+        setPlain (processor, zirod::Param::length, 20.0f);    // "16 Takte"
 
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
@@ -35,7 +35,7 @@ namespace
 
         processor.processBlock (buffer, midi);
 
-        if (voices > 0 && processor.sweepPosition.load() < 0.0f)
+        if (voices > 0 && ! zirod::PublishedSweep::decode (processor.sweepPosition.load()).isSounding())
             state.SkipWithError ("the voices are not sounding");
 
         int64_t blocks = 0;

@@ -10,7 +10,7 @@ namespace
     riser::Voice sweepingVoice (bool drawnCurve)
     {
         riser::Params params;
-        params.play = 0;
+        params.play = riser::PlayMode::hold;
         params.curveMode = drawnCurve;
 
         riser::Voice voice;

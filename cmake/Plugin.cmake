@@ -23,6 +23,7 @@ juce_add_plugin (YonsZirod
 
 set (ZIROD_PLUGIN_SOURCES
     processor/PluginProcessor.cpp
+    processor/Parameters.cpp
     processor/CurveText.cpp
     processor/RiserSynthesiser.cpp
     processor/StateReader.cpp
@@ -39,6 +40,11 @@ list (APPEND ZIROD_PLUGIN_SOURCES
     editor/PictureCache.cpp
     editor/EditorContent.cpp
     editor/RiserDisplay.cpp
+    editor/RiserDisplayPlot.cpp
+    editor/RiserDisplayText.cpp
+    editor/RiserDisplayPaint.cpp
+    editor/RiserDisplayEditing.cpp
+    editor/RiserDisplayTemplates.cpp
     editor/PluginEditor.cpp)
 
 # The framework's LV2 helper writes the bundle's Turtle after linking; this step, added

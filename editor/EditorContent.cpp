@@ -1,12 +1,15 @@
-#include "PluginEditor.h"
+#include "EditorContent.h"
 
 #include "BinaryData.h"
 #include "JuceCompat.h"
+#include "Palette.h"
 #include "TarnFont.h"
 #include "Utf8.h"
 
 namespace
 {
+    namespace palette = tarn::palette;
+
     // the header art's column, left of the choice rows
     constexpr float kHeaderLeft = 122.0f;
     constexpr float kNameSpan = 208.0f;        // the product name centres on 122..330
@@ -54,21 +57,21 @@ namespace
 }
 
 //==============================================================================
-ZereRiserEditor::Content::Content()
-    : Content (embedded (BinaryData::tarnbadge_svg, BinaryData::tarnbadge_svgSize),
+EditorContent::EditorContent()
+    : EditorContent (embedded (BinaryData::tarnbadge_svg, BinaryData::tarnbadge_svgSize),
                embedded (BinaryData::fighter_svg, BinaryData::fighter_svgSize))
 {
 }
 
-ZereRiserEditor::Content::Content (const juce::String& badgeSvg, const juce::String& fighterSvg)
+EditorContent::EditorContent (const juce::String& badgeSvg, const juce::String& fighterSvg)
     : badge (parse (badgeSvg)),
       fighter (parse (fighterSvg))
 {
 }
 
-ZereRiserEditor::Content::~Content() = default;
+EditorContent::~EditorContent() = default;
 
-ZereRiserEditor::Content::NameLayout ZereRiserEditor::Content::layOutProductName (float textWidth)
+EditorContent::NameLayout EditorContent::layOutProductName (float textWidth)
 {
     const auto x0 = kHeaderLeft + (kNameSpan - textWidth) / 2.0f;
     const auto leftWidth = juce::jmax (kShortestRule, x0 - kRuleGap - kHeaderLeft);
@@ -80,26 +83,26 @@ ZereRiserEditor::Content::NameLayout ZereRiserEditor::Content::layOutProductName
 }
 
 //==============================================================================
-void ZereRiserEditor::Content::paint (juce::Graphics& g)
+void EditorContent::paint (juce::Graphics& g)
 {
     backdropPicture.draw (g, getWidth(), getHeight(), 1.0f, [this] (juce::Graphics& picture) { paintBackdrop (picture); });
 }
 
-void ZereRiserEditor::Content::paintBackdrop (juce::Graphics& g)
+void EditorContent::paintBackdrop (juce::Graphics& g)
 {
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
 
     // a pool of light hanging from the top edge, fading to deep navy
-    juce::ColourGradient backdrop (juce::Colour (0xff12386e), w / 2.0f, 0.0f,
-                                   juce::Colour (0xff061430), w / 2.0f, 0.8f * h, true);
-    backdrop.addColour (0.55, juce::Colour (0xff0a2147));
+    juce::ColourGradient backdrop (palette::midnight, w / 2.0f, 0.0f,
+                                   palette::navy, w / 2.0f, 0.8f * h, true);
+    backdrop.addColour (0.55, palette::deepNavy);
     g.setGradientFill (backdrop);
     g.fillAll();
 
-    juce::ColourGradient strip (juce::Colour (0xffffcf3f), 0.0f, 0.0f,
-                                juce::Colour (0xff2aa7ff), w, 0.0f, false);
-    strip.addColour (0.5, juce::Colour (0xffff7a2a));
+    juce::ColourGradient strip (palette::amber, 0.0f, 0.0f,
+                                palette::accent, w, 0.0f, false);
+    strip.addColour (0.5, palette::orange);
     g.setGradientFill (strip);
     g.fillRect (0.0f, 0.0f, w, 3.0f);
 
@@ -109,7 +112,7 @@ void ZereRiserEditor::Content::paintBackdrop (juce::Graphics& g)
     paintHeader (g);
 }
 
-void ZereRiserEditor::Content::paintHeader (juce::Graphics& g)
+void EditorContent::paintHeader (juce::Graphics& g)
 {
     if (g.clipRegionIntersects (kTitleArea))
     {
@@ -117,8 +120,8 @@ void ZereRiserEditor::Content::paintHeader (juce::Graphics& g)
 
         juce::AttributedString title;
         title.setWordWrap (juce::AttributedString::none);
-        title.append ("Tarn ", titleFont, juce::Colour (0xffffffff));
-        title.append ("Zaze", titleFont, juce::Colour (0xff2aa7ff));
+        title.append ("Tarn ", titleFont, palette::white);
+        title.append ("Zaze", titleFont, palette::accent);
 
         juce::TextLayout layout;
         layout.createLayout (title, (float) kTitleArea.getWidth());
@@ -128,21 +131,21 @@ void ZereRiserEditor::Content::paintHeader (juce::Graphics& g)
     const auto nameFont = productNameFont();
     const auto name = layOutProductName (tarn::lineWidth (nameFont, kProductName));
 
-    g.setColour (juce::Colour (0xff2f7fc4));
+    g.setColour (palette::stripeBlue);
     g.fillRect (name.leftRule);
     g.fillRect (name.rightRule);
 
-    g.setColour (juce::Colour (0xff8fd0ff));
+    g.setColour (palette::lightBlue);
     g.setFont (nameFont);
     g.drawSingleLineText (kProductName, juce::roundToInt (name.textX), kNameBaseline);
 
-    g.setColour (juce::Colour (0xffa9bbd6));
+    g.setColour (palette::muted);
     g.setFont (tarn::font (12.0f, 2));
     g.drawText (zirod::utf8 ("Energie für deine Drops – Rauschen, das abhebt"), kTaglineArea,
                 juce::Justification::centredLeft, true);
 }
 
-void ZereRiserEditor::Content::paintOverChildren (juce::Graphics& g)
+void EditorContent::paintOverChildren (juce::Graphics& g)
 {
     // a riser in its release reports 2 or more: only a climbing or holding one glows
     if (shownProgress >= 0.0f && shownProgress < 2.0f)
@@ -155,14 +158,14 @@ void ZereRiserEditor::Content::paintOverChildren (juce::Graphics& g)
         });
 }
 
-void ZereRiserEditor::Content::paintGlow (juce::Graphics& g, float progress)
+void EditorContent::paintGlow (juce::Graphics& g, float progress)
 {
     const auto radius = 110.0f * progress + 70.0f;
     const auto strength = 0.28f * progress + 0.1f;
     const auto alpha = (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (255.0f * strength));
 
-    juce::ColourGradient glow (juce::Colour (0xff8fe0ff).withAlpha (alpha), kGlowX, kGlowY,
-                               juce::Colour (0x008fe0ff), kGlowX + radius, kGlowY, true);
+    juce::ColourGradient glow (palette::glow.withAlpha (alpha), kGlowX, kGlowY,
+                               palette::faded (palette::glow, 0x00), kGlowX + radius, kGlowY, true);
     g.setGradientFill (glow);
     g.fillEllipse (kGlowX - radius, kGlowY - radius, 2.0f * radius, 2.0f * radius);
 }

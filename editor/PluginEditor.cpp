@@ -1,6 +1,7 @@
 #include "PluginEditor.h"
 
 #include "JuceCompat.h"
+#include "Palette.h"
 #include "TarnFont.h"
 #include "Utf8.h"
 
@@ -8,6 +9,8 @@
 
 namespace
 {
+    namespace palette = tarn::palette;
+
     // a control that is not in use stays visible but steps back
     constexpr float kUnusedAlpha = 0.35f;
     constexpr int kTimerHz = 30;
@@ -25,31 +28,44 @@ namespace
     constexpr int kMiddleCOctave = 4;
     constexpr int kKeyPressBaseOctave = 4;   // the computer keys play from C3 (MIDI 48) up
 
-    constexpr size_t kCurveKnob = 5;
+    using zirod::Param;
 
-    struct KnobText
+    // the knobs from left to right, each on its parameter, named as the parameter is
+    struct KnobRow
     {
-        const char* parameterID;
-        const char* caption;
+        Param parameter;
         const char* tooltip;
     };
 
-    const KnobText kKnobTexts[] = {
-        { "tone",      "Ton",         "Wie deutlich der Zirod einen Ton hat: von reinem Rauschen bis zum klar gestimmten Heulen" },
-        { "rough",     "Rauheit",     "Von weichem, dunklem Rauschen bis zu scharfem Zischen" },
-        { "cutoff",    "Cutoff",      "Grenzfrequenz des Filters am Anfang des Risers" },
-        { "resonance", "Resonanz",    "Betonung an der Grenzfrequenz – weit aufgedreht pfeift das Filter mit" },
-        { "tracking",  "Mitlauf",     "Wie weit das Filter dem Ton folgt: 0 % steht still, 100 % läuft mit, 200 % doppelt so weit" },
-        { "curve",     "Kurve",       "Verlauf des Anstiegs: früh steil oder erst zum Schluss" },
-        { "swell",     "Anschwellen", "Wie stark die Lautstärke mit dem Zirod wächst" },
-        { "swirl",     "Wirbel",      "Tremolo, das zum Ende hin immer schneller wird" },
-        { "width",     "Breite",      "Stereobreite, die mit dem Zirod aufgeht" },
-        { "release",   "Ausklang",    "Nachklingen nach dem Ende des Risers bzw. nach dem Loslassen" },
-        { "hall",      "Hall",        "Großer Raum" },
-        { "gain",      "Lautstärke",  "Ausgangspegel" },
+    constexpr KnobRow kKnobRows[] = {
+        { Param::tone,      "Wie deutlich der Zirod einen Ton hat: von reinem Rauschen bis zum klar gestimmten Heulen" },
+        { Param::rough,     "Von weichem, dunklem Rauschen bis zu scharfem Zischen" },
+        { Param::cutoff,    "Grenzfrequenz des Filters am Anfang des Risers" },
+        { Param::resonance, "Betonung an der Grenzfrequenz – weit aufgedreht pfeift das Filter mit" },
+        { Param::tracking,  "Wie weit das Filter dem Ton folgt: 0 % steht still, 100 % läuft mit, 200 % doppelt so weit" },
+        { Param::curve,     "Verlauf des Anstiegs: früh steil oder erst zum Schluss" },
+        { Param::swell,     "Wie stark die Lautstärke mit dem Zirod wächst" },
+        { Param::swirl,     "Tremolo, das zum Ende hin immer schneller wird" },
+        { Param::width,     "Stereobreite, die mit dem Zirod aufgeht" },
+        { Param::release,   "Nachklingen nach dem Ende des Risers bzw. nach dem Loslassen" },
+        { Param::hall,      "Großer Raum" },
+        { Param::gain,      "Ausgangspegel" },
     };
 
-    static_assert (std::size (kKnobTexts) == 12, "one text row per knob");
+    static_assert (std::size (kKnobRows) == 12, "one row per knob");
+
+    constexpr size_t knobIndexOf (Param parameter)
+    {
+        for (size_t i = 0; i < std::size (kKnobRows); ++i)
+            if (kKnobRows[i].parameter == parameter)
+                return i;
+
+        return std::size (kKnobRows);
+    }
+
+    // the knob that steps back while the drawn curve leads, wherever it sits in the row
+    constexpr size_t kCurveKnob = knobIndexOf (Param::curve);
+    static_assert (kCurveKnob < std::size (kKnobRows), "the curve knob is in the row");
 
     juce::StringArray texts (std::initializer_list<const char*> utf8Texts)
     {
@@ -61,11 +77,9 @@ namespace
         return result;
     }
 
-    juce::RangedAudioParameter& parameter (ZereRiserProcessor& p, const char* parameterID)
+    juce::RangedAudioParameter& parameter (ZereRiserProcessor& p, Param id)
     {
-        auto* found = p.apvts.getParameter (parameterID);
-        jassert (found != nullptr);
-        return *found;
+        return p.parameters().object (id);
     }
 
     juce::StringArray noiseTooltips()
@@ -114,11 +128,11 @@ ZereRiserEditor::ZereRiserEditor (ZereRiserProcessor& p)
       tooltipWindow (this, kTooltipDelayMs),
       display (p),
       keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
-      noiseButtons (parameter (p, "noise"), noiseTooltips()),
-      playButtons (parameter (p, "play"), playTooltips()),
-      filterButtons (parameter (p, "filter"), filterTooltips()),
-      directionButtons (parameter (p, "direction"), directionTooltips()),
-      targetModeButtons (parameter (p, "targetMode"), targetModeTooltips())
+      noiseButtons (parameter (p, Param::noise), noiseTooltips()),
+      playButtons (parameter (p, Param::play), playTooltips()),
+      filterButtons (parameter (p, Param::filter), filterTooltips()),
+      directionButtons (parameter (p, Param::direction), directionTooltips()),
+      targetModeButtons (parameter (p, Param::targetMode), targetModeTooltips())
 {
     // a state refused before the editor opened (the app's own saved one) was not the user's doing
     refusedStatesTold = riserProcessor.refusedStates.load();
@@ -148,11 +162,11 @@ ZereRiserEditor::ZereRiserEditor (ZereRiserProcessor& p)
     content.addAndMakeVisible (filterButtons);
     content.addAndMakeVisible (targetModeButtons);
 
-    addCombo (lengthBox, lengthAttachment, "length",
+    addCombo (lengthBox, lengthAttachment, Param::length,
               zirod::utf8 ("Länge des Risers als Notenwert, passend zum Tempo der DAW (T = Triole, Punkt = punktiert)"));
-    addCombo (octavesBox, octavesAttachment, "octaves",
+    addCombo (octavesBox, octavesAttachment, Param::octaves,
               zirod::utf8 ("Wie viele Oktaven der Zirod vom gespielten Ton aus steigt (oder fällt)"));
-    addCombo (targetBox, targetAttachment, "target",
+    addCombo (targetBox, targetAttachment, Param::target,
               zirod::utf8 ("Fester Zielton, bei dem der Zirod ankommt"));
 
     targetModeButtons.onChange = [this] (int) { updateTargetMode(); };
@@ -161,30 +175,30 @@ ZereRiserEditor::ZereRiserEditor (ZereRiserProcessor& p)
     tempoSlider.setTooltip (zirod::utf8 ("Tempo für die eigenständige App. In der DAW gilt automatisch deren Tempo."));
     content.addAndMakeVisible (tempoSlider);
     tempoAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-        riserProcessor.apvts, "tempo", tempoSlider);
+        riserProcessor.apvts, zirod::idOf (Param::tempo), tempoSlider);
 
     // a muted status line beside the bar; never squeezed
     tempoLabel.setFont (tarn::font (11.0f, 0));
-    tempoLabel.setColour (juce::Label::textColourId, juce::Colour (0xffa9bbd6));
+    tempoLabel.setColour (juce::Label::textColourId, palette::muted);
     tempoLabel.setJustificationType (juce::Justification::centredLeft);
     tempoLabel.setMinimumHorizontalScale (1.0f);
     content.addAndMakeVisible (tempoLabel);
 
     for (size_t i = 0; i < knobs.size(); ++i)
-        addKnob (knobs[i], kKnobTexts[i].parameterID, zirod::utf8 (kKnobTexts[i].caption),
-                 zirod::utf8 (kKnobTexts[i].tooltip));
+        addKnob (knobs[i], kKnobRows[i].parameter, zirod::nameOf (kKnobRows[i].parameter),
+                 zirod::utf8 (kKnobRows[i].tooltip));
 
     keyboard.setAvailableRange (kLowestKey, kHighestKey);
     keyboard.setOctaveForMiddleC (kMiddleCOctave);
     keyboard.setScrollButtonsVisible (false);
     keyboard.setKeyPressBaseOctave (kKeyPressBaseOctave);
-    keyboard.setColour (juce::MidiKeyboardComponent::whiteNoteColourId, juce::Colour (0xfff4f8ff));
-    keyboard.setColour (juce::MidiKeyboardComponent::blackNoteColourId, juce::Colour (0xff030a18));
-    keyboard.setColour (juce::MidiKeyboardComponent::keySeparatorLineColourId, juce::Colour (0x8c2f5f9e));
-    keyboard.setColour (juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId, juce::Colour (0x592aa7ff));
-    keyboard.setColour (juce::MidiKeyboardComponent::keyDownOverlayColourId, juce::Colour (0xff8fe0ff));
-    keyboard.setColour (juce::MidiKeyboardComponent::textLabelColourId, juce::Colour (0xff12386e));
-    keyboard.setColour (juce::MidiKeyboardComponent::shadowColourId, juce::Colour (0x59000000));
+    keyboard.setColour (juce::MidiKeyboardComponent::whiteNoteColourId, palette::whiteKey);
+    keyboard.setColour (juce::MidiKeyboardComponent::blackNoteColourId, palette::blackKey);
+    keyboard.setColour (juce::MidiKeyboardComponent::keySeparatorLineColourId, palette::faded (palette::outline, 0x8c));
+    keyboard.setColour (juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId, palette::faded (palette::accent, 0x59));
+    keyboard.setColour (juce::MidiKeyboardComponent::keyDownOverlayColourId, palette::glow);
+    keyboard.setColour (juce::MidiKeyboardComponent::textLabelColourId, palette::midnight);
+    keyboard.setColour (juce::MidiKeyboardComponent::shadowColourId, palette::faded (palette::black, 0x59));
     content.addAndMakeVisible (keyboard);
 
     content.sendLookAndFeelChange();
@@ -229,7 +243,7 @@ juce::Label& ZereRiserEditor::addCaption (juce::Label& label, const juce::String
     return label;
 }
 
-void ZereRiserEditor::addKnob (Knob& knob, const char* parameterID, const juce::String& caption,
+void ZereRiserEditor::addKnob (Knob& knob, zirod::Param parameterID, const juce::String& caption,
                                const juce::String& tooltip)
 {
     auto& slider = knob.slider;
@@ -248,18 +262,18 @@ void ZereRiserEditor::addKnob (Knob& knob, const char* parameterID, const juce::
     content.addAndMakeVisible (knob.caption);
 
     knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-        riserProcessor.apvts, parameterID, slider);
+        riserProcessor.apvts, zirod::idOf (parameterID), slider);
 }
 
 void ZereRiserEditor::addCombo (juce::ComboBox& box, std::unique_ptr<ComboAttachment>& attachment,
-                                const char* parameterID, const juce::String& tooltip)
+                                zirod::Param parameterID, const juce::String& tooltip)
 {
     box.addItemList (parameter (riserProcessor, parameterID).getAllValueStrings(), 1);
     box.setTooltip (tooltip);
     box.setJustificationType (juce::Justification::centred);
     content.addAndMakeVisible (box);
 
-    attachment = std::make_unique<ComboAttachment> (riserProcessor.apvts, parameterID, box);
+    attachment = std::make_unique<ComboAttachment> (riserProcessor.apvts, zirod::idOf (parameterID), box);
 }
 
 void ZereRiserEditor::updateTargetMode()
@@ -267,7 +281,7 @@ void ZereRiserEditor::updateTargetMode()
     // Only one of the two boxes beside "ZIEL" decides the end note. The parameter's own
     // value, not the tree's raw copy: a change made on this thread reaches the row's
     // attachment before the tree has copied it.
-    const auto& mode = parameter (riserProcessor, "targetMode");
+    const auto& mode = parameter (riserProcessor, Param::targetMode);
     const auto fixed = mode.convertFrom0to1 (mode.getValue()) > 0.5f;
 
     octavesBox.setEnabled (! fixed);
@@ -279,7 +293,7 @@ void ZereRiserEditor::updateTargetMode()
 void ZereRiserEditor::timerCallback()
 {
     // the knob curve steps back while the drawn curve leads, but stays turnable
-    const auto drawn = riserProcessor.apvts.getRawParameterValue ("curveMode")->load() > 0.5f;
+    const auto drawn = riserProcessor.parameters().plain (Param::curveMode) > 0.5f;
     auto& curveKnob = knobs[kCurveKnob];
     curveKnob.slider.setAlpha (drawn ? kUnusedAlpha : 1.0f);
     curveKnob.caption.setAlpha (drawn ? kUnusedAlpha : 1.0f);
@@ -291,11 +305,9 @@ void ZereRiserEditor::timerCallback()
     tempoSlider.setAlpha (host ? kUnusedAlpha : 1.0f);
     tempoLabel.setText (host ? "DAW gibt den Takt vor" : "ohne DAW", juce::dontSendNotification);
 
-    // a releasing riser reports 2 or more: only a climbing or holding one glows
-    auto progress = display.progress;
-
-    if (! (progress >= 0.0f && progress < 2.0f))
-        progress = -1.0f;
+    // only a climbing or holding riser glows, not a releasing one
+    const auto sweep = zirod::PublishedSweep::decode (display.progress);
+    const auto progress = sweep.stage == zirod::PublishedSweep::Stage::sweeping ? sweep.progress : -1.0f;
 
     if (! zirod::approximatelyEqual (progress, content.shownProgress))
     {

@@ -5,7 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ChoiceButtons.h"
-#include "PictureCache.h"
+#include "EditorContent.h"
 #include "PluginProcessor.h"
 #include "RiserDisplay.h"
 #include "TarnLookAndFeel.h"
@@ -50,53 +50,9 @@ public:
     /** The maker's web address that the header art links to. */
     static juce::URL websiteAddress();
 
-    //==============================================================================
-    /** The design-size surface: under its children the dark backdrop, the colour strip
-        and the header art (badge, title, product name, tagline); over them the glow of a
-        climbing riser and the faint full-size figure. */
-    class Content : public juce::Component
-    {
-    public:
-        /** With the badge and the figure embedded in the plugin. */
-        Content();
-
-        /** With the given SVG texts: one that does not parse leaves its picture out. */
-        Content (const juce::String& badgeSvg, const juce::String& fighterSvg);
-
-        ~Content() override;
-
-        void paint (juce::Graphics&) override;
-        void paintOverChildren (juce::Graphics&) override;
-
-        /** Where the product name and its two rules go for a text of this width. */
-        struct NameLayout
-        {
-            float textX;
-            juce::Rectangle<float> leftRule, rightRule;
-        };
-
-        static NameLayout layOutProductName (float textWidth);
-
-        /** The square that holds the glow at every progress: what to repaint when it moves. */
-        static juce::Rectangle<int> glowArea()    { return { 490, 90, 400, 400 }; }
-
-        std::unique_ptr<juce::Drawable> badge;
-        std::unique_ptr<juce::Drawable> fighter;
-
-        /** The climbing riser's progress, 0 to 2, or -1 for no glow. */
-        float shownProgress = -1.0f;
-
-    private:
-        void paintBackdrop (juce::Graphics&);
-        void paintHeader (juce::Graphics&);
-        void paintGlow (juce::Graphics&, float progress);
-
-        // backdrop, header art and figure never change with what the instrument does:
-        // a full repaint blits them instead of drawing the gradient and the paths again
-        PictureCache backdropPicture, figurePicture;
-
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Content)
-    };
+    /** The design-size surface that holds every control and paints the backdrop, the
+        header art and the glow (EditorContent.h). */
+    using Content = EditorContent;
 
     /** One rotary knob with its name above it. */
     struct Knob
@@ -118,8 +74,8 @@ private:
     void tellAboutRefusedStates();
 
     juce::Label& addCaption (juce::Label&, const juce::String& text);
-    void addKnob (Knob&, const char* parameterID, const juce::String& caption, const juce::String& tooltip);
-    void addCombo (juce::ComboBox&, std::unique_ptr<ComboAttachment>&, const char* parameterID,
+    void addKnob (Knob&, zirod::Param, const juce::String& caption, const juce::String& tooltip);
+    void addCombo (juce::ComboBox&, std::unique_ptr<ComboAttachment>&, zirod::Param,
                    const juce::String& tooltip);
     void updateTargetMode();
 

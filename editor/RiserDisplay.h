@@ -7,6 +7,7 @@
 #include "Params.h"
 
 #include <cstdint>
+#include <optional>
 
 class ZereRiserProcessor;
 
@@ -133,7 +134,33 @@ public:
 private:
     friend struct RiserDisplayTestAccess;   // lets tests see the drag state and the menu's result
 
-    struct Snapshot;
+    /** Everything the picture shows, read once for a paint or a text: two equal
+        snapshots paint the same pixels, so the poll repaints when they differ. */
+    struct Snapshot
+    {
+        // the riser as polled
+        float progress = -1.0f;
+        float startNote = 48.0f, targetNote = 72.0f;
+        bool upAndBack = false, returning = false;
+
+        // the parameters the picture shows
+        riser::PlayMode play = riser::PlayMode::oneShot;
+        bool targetMode = false, curveMode = false;
+        float knobCurve = 0.0f, swell = 0.0f, swirl = 0.0f;
+        riser::CurveShape curve;
+
+        // the length and the tempo
+        double lengthSeconds = 0.0;
+        float bpm = 120.0f;
+        bool hostTempo = false;
+        int numerator = 4, denominator = 4;
+        int lengthIndex = 0;
+
+        /** The time the plot spans: one pass, or there and back again. */
+        double courseSeconds() const noexcept   { return upAndBack ? 2.0 * lengthSeconds : lengthSeconds; }
+
+        bool operator== (const Snapshot&) const noexcept;
+    };
 
     void timerCallback() override;
 
@@ -157,8 +184,7 @@ private:
     float targetNote = 72.0f;
     bool upAndBack = false;
     bool returning = false;
-    float lastProgress = -2.0f;
-    int32_t lastChangeKey = 0;
+    std::optional<Snapshot> lastShown;   // what the last repaint showed
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RiserDisplay)
 };

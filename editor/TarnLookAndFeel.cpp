@@ -1,22 +1,17 @@
 #include "TarnLookAndFeel.h"
 
+#include "Palette.h"
 #include "TarnFont.h"
 
 #include <cmath>
 
 namespace
 {
+    namespace palette = tarn::palette;
+
     constexpr float kArcThickness = 5.0f;
     constexpr float kKnobInset = 3.0f;            // keeps the arc's rounded ends inside the knob area
     constexpr float kMinimumArcRadians = 0.01f;   // closer to the origin than this shows no arc
-
-    const juce::Colour kTrack { 0xff1d3b66 };
-    const juce::Colour kOutline { 0xff2f5f9e };
-    const juce::Colour kAccent { 0xff2aa7ff };
-    const juce::Colour kAmber { 0xffffcf3f };
-    const juce::Colour kOrange { 0xffff7a2a };
-    const juce::Colour kBodyTop { 0xff415f8b };
-    const juce::Colour kNavy { 0xff061430 };
 
     juce::Path centredArc (float cx, float cy, float radius, float from, float to)
     {
@@ -35,39 +30,39 @@ namespace
 
 TarnLookAndFeel::TarnLookAndFeel()
 {
-    setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffcfe3ff));
-    setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x00000000));
-    setColour (juce::Slider::textBoxBackgroundColourId, juce::Colour (0x00000000));
-    setColour (juce::Slider::textBoxHighlightColourId, juce::Colour (0x662aa7ff));
-    setColour (juce::Slider::trackColourId, juce::Colour (0x8c2aa7ff));
-    setColour (juce::Slider::backgroundColourId, juce::Colour (0xff061430));
+    setColour (juce::Slider::textBoxTextColourId, palette::paleBlue);
+    setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
+    setColour (juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
+    setColour (juce::Slider::textBoxHighlightColourId, palette::faded (palette::accent, 0x66));
+    setColour (juce::Slider::trackColourId, palette::faded (palette::accent, 0x8c));
+    setColour (juce::Slider::backgroundColourId, palette::navy);
 
-    setColour (juce::Label::textColourId, juce::Colour (0xff8fd0ff));
-    setColour (juce::Label::textWhenEditingColourId, juce::Colour (0xffffffff));
+    setColour (juce::Label::textColourId, palette::lightBlue);
+    setColour (juce::Label::textWhenEditingColourId, palette::white);
 
-    setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0xff2aa7ff));
-    setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff061430));
-    setColour (juce::CaretComponent::caretColourId, juce::Colour (0xffffffff));
+    setColour (juce::TextEditor::focusedOutlineColourId, palette::accent);
+    setColour (juce::TextEditor::backgroundColourId, palette::navy);
+    setColour (juce::CaretComponent::caretColourId, palette::white);
 
-    setColour (juce::TextButton::buttonColourId, juce::Colour (0x14ffffff));
-    setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff2aa7ff));
-    setColour (juce::TextButton::textColourOffId, juce::Colour (0xffcfe3ff));
-    setColour (juce::TextButton::textColourOnId, juce::Colour (0xffffffff));
+    setColour (juce::TextButton::buttonColourId, palette::faded (palette::white, 0x14));
+    setColour (juce::TextButton::buttonOnColourId, palette::accent);
+    setColour (juce::TextButton::textColourOffId, palette::paleBlue);
+    setColour (juce::TextButton::textColourOnId, palette::white);
 
-    setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xff061430));
-    setColour (juce::ComboBox::textColourId, juce::Colour (0xffffffff));
-    setColour (juce::ComboBox::outlineColourId, juce::Colour (0xff2f5f9e));
-    setColour (juce::ComboBox::arrowColourId, juce::Colour (0xff8fd0ff));
-    setColour (juce::ComboBox::focusedOutlineColourId, juce::Colour (0xff2aa7ff));
+    setColour (juce::ComboBox::backgroundColourId, palette::navy);
+    setColour (juce::ComboBox::textColourId, palette::white);
+    setColour (juce::ComboBox::outlineColourId, palette::outline);
+    setColour (juce::ComboBox::arrowColourId, palette::lightBlue);
+    setColour (juce::ComboBox::focusedOutlineColourId, palette::accent);
 
-    setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xff061430));
-    setColour (juce::PopupMenu::textColourId, juce::Colour (0xffcfe3ff));
-    setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff2aa7ff));
-    setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xffffffff));
+    setColour (juce::PopupMenu::backgroundColourId, palette::navy);
+    setColour (juce::PopupMenu::textColourId, palette::paleBlue);
+    setColour (juce::PopupMenu::highlightedBackgroundColourId, palette::accent);
+    setColour (juce::PopupMenu::highlightedTextColourId, palette::white);
 
-    setColour (juce::TooltipWindow::backgroundColourId, juce::Colour (0xff061430));
-    setColour (juce::TooltipWindow::textColourId, juce::Colour (0xffcfe3ff));
-    setColour (juce::TooltipWindow::outlineColourId, juce::Colour (0xff2f5f9e));
+    setColour (juce::TooltipWindow::backgroundColourId, palette::navy);
+    setColour (juce::TooltipWindow::textColourId, palette::paleBlue);
+    setColour (juce::TooltipWindow::outlineColourId, palette::outline);
 }
 
 TarnLookAndFeel::~TarnLookAndFeel() = default;
@@ -106,7 +101,7 @@ void TarnLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
     const auto cy = bounds.getCentreY();
     const auto arcRadius = r - 2.5f;
 
-    g.setColour (kTrack);
+    g.setColour (palette::track);
     g.strokePath (centredArc (cx, cy, arcRadius, rotaryStartAngle, rotaryEndAngle), arcStroke());
 
     // a range around zero (a bipolar amount) grows its arc from the middle of the sweep
@@ -116,7 +111,7 @@ void TarnLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
 
     if (slider.isEnabled() && std::abs (to - origin) > kMinimumArcRadians)
     {
-        g.setGradientFill (juce::ColourGradient (kAmber, cx - r, cy + r, kOrange, cx + r, cy - r, false));
+        g.setGradientFill (juce::ColourGradient (palette::amber, cx - r, cy + r, palette::orange, cx + r, cy - r, false));
         g.strokePath (centredArc (cx, cy, arcRadius, juce::jmin (to, origin), juce::jmax (to, origin)),
                       arcStroke());
     }
@@ -124,10 +119,10 @@ void TarnLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
     const auto knobRadius = (r - 5.0f) - 4.0f;
     const juce::Rectangle<float> body (cx - knobRadius, cy - knobRadius, 2.0f * knobRadius, 2.0f * knobRadius);
 
-    g.setGradientFill (juce::ColourGradient (kBodyTop, cx, cy - knobRadius, kNavy, cx, cy + knobRadius, false));
+    g.setGradientFill (juce::ColourGradient (palette::knobTop, cx, cy - knobRadius, palette::navy, cx, cy + knobRadius, false));
     g.fillEllipse (body);
 
-    g.setColour (slider.isMouseOverOrDragging() ? kAccent : kOutline);
+    g.setColour (slider.isMouseOverOrDragging() ? palette::accent : palette::outline);
     g.drawEllipse (body, 1.0f);
 
     juce::Path pointer;

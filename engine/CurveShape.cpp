@@ -85,10 +85,13 @@ float CurveShape::valueAt (float progress) const noexcept
     float u = dx > 0.000001f ? (t - x[s]) / dx : 1.0f;
     u = std::clamp (u, 0.0f, 1.0f);
 
-    const float e = bend[s] < -1.0f ? 0.125f
-                                    : std::exp2 (3.0f * std::min (bend[s], 1.0f));
+    return (y[s + 1] - y[s]) * std::pow (u, segmentExponent (bend[s])) + y[s];
+}
 
-    return (y[s + 1] - y[s]) * std::pow (u, e) + y[s];
+float segmentExponent (float bend) noexcept
+{
+    // bends outside -1..1 (an unrepaired record) count as the nearer end
+    return bend < -1.0f ? 0.125f : std::exp2 (3.0f * std::min (bend, 1.0f));
 }
 
 float knobCurveExponent (float curve) noexcept

@@ -51,6 +51,26 @@ struct CurveShape
     }
 };
 
+/** Two curves are equal when their points in use are: the entries beyond numPoints
+    mean nothing. */
+inline bool operator== (const CurveShape& a, const CurveShape& b) noexcept
+{
+    if (a.numPoints != b.numPoints)
+        return false;
+
+    for (int i = 0; i < a.numPoints && i < CurveShape::kMaxPoints; ++i)
+        if (a.x[i] != b.x[i] || a.y[i] != b.y[i] || a.bend[i] != b.bend[i])
+            return false;
+
+    return true;
+}
+
+inline bool operator!= (const CurveShape& a, const CurveShape& b) noexcept   { return ! (a == b); }
+
+/** The power a segment of the given bend raises its phase to: 1/8 at bend -1, 1 at 0,
+    8 at +1. The evaluation, the voices and the curve's drawing all take it from here. */
+float segmentExponent (float bend) noexcept;
+
 /** The knob curve: progress raised to 2^(2 * curve), so -1 rises early and +1 late. */
 float knobCurveValue (float progress, float curve) noexcept;
 

@@ -76,8 +76,8 @@ void Voice::start (int32_t note, float velocity, uint32_t seedValue,
     levelCoeff = 1.0f - std::exp (-1.0f / (sampleRate * kLevelSeconds));
 
     params = snapshot;
-    oneShot = params.play == 1;
-    upAndBack = params.direction == 2;
+    oneShot = params.play == PlayMode::oneShot;
+    upAndBack = params.direction == Direction::upAndBack;
 
     updateCoefficients();
 
@@ -89,8 +89,8 @@ void Voice::start (int32_t note, float velocity, uint32_t seedValue,
 void Voice::refresh (const Params& snapshot, float lengthSeconds) noexcept
 {
     params = snapshot;
-    oneShot = params.play == 1;
-    upAndBack = params.direction == 2;
+    oneShot = params.play == PlayMode::oneShot;
+    upAndBack = params.direction == Direction::upAndBack;
     riseSeconds = riseSecondsFor (lengthSeconds);
 }
 

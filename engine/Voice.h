@@ -129,7 +129,6 @@ private:
         float fb, inputGain;  // resonator loop gain at the note, input scaling
         float filterDamping;  // 1/Q of the main filter
         float hissLevel;      // rough^1.4
-        float oneMinusSwell;
         float drive, makeup;
     };
 

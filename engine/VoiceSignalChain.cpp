@@ -4,6 +4,8 @@
 
 #include "Voice.h"
 
+#include "SwellAndSwirl.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,7 +21,6 @@ namespace
     constexpr float kTiltHz = 700.0f;                // the noise tilt's corner at rough 0
     constexpr float kHissDamping = 1.3333334f;       // Q = 0.75
     constexpr float kLowestHissHz = 2500.0f;
-    constexpr float kSwirlHz = 1.5f;                 // the tremolo rate at the start
     constexpr float kAttackSeconds = 0.004f;
     constexpr float kDcBlockRatio = 0.05f;           // the loop's DC blocker corner, of the note
 
@@ -79,7 +80,6 @@ Voice::BlockValues Voice::blockValues() const noexcept
 
     b.filterDamping = 1.0f / (14.0f * (params.resonance * params.resonance) + 0.6f);
     b.hissLevel = std::pow (rough, 1.4f);
-    b.oneMinusSwell = 1.0f - params.swell;
     b.drive = 2.5f * rough + 1.0f;
     b.makeup = 1.0f / (0.4f * b.drive + 0.6f);
     return b;
@@ -201,9 +201,9 @@ void Voice::mixSample (float period, float p0, float hissLevel, float& preLeft, 
 
     switch (params.filter)
     {
-        case 0:  fl = outL.low;  fr = outR.low;  break;
-        case 1:  fl = 1.8f * filterL.k * outL.band;  fr = 1.8f * filterR.k * outR.band;  break;
-        case 2:  fl = outL.high; fr = outR.high; break;
+        case FilterType::lowPass:   fl = outL.low;  fr = outR.low;  break;
+        case FilterType::bandPass:  fl = 1.8f * filterL.k * outL.band;  fr = 1.8f * filterR.k * outR.band;  break;
+        case FilterType::highPass:  fl = outL.high; fr = outR.high; break;
         default: break;
     }
 
@@ -232,15 +232,14 @@ void Voice::mixSample (float period, float p0, float hissLevel, float& preLeft, 
     preRight = mid - side + 0.85f * h;
 }
 
-float Voice::outputAmp (float p0, float level, const BlockValues& b) noexcept
+float Voice::outputAmp (float p0, float level, const BlockValues&) noexcept
 {
-    // swell: the volume grows from 1 - swell at the start to 1 at the end
-    const float sw = std::pow (p0, 1.6f) * params.swell + b.oneMinusSwell;
+    const float sw = swellGain (p0, params.swell);
 
-    // the tremolo speeds up from 1.5 Hz to about 34 Hz over the riser
-    const float phi = swirlPhase + kSwirlHz * std::exp2 (4.5f * p0) / sampleRate;
+    // the tremolo speeds up over the riser
+    const float phi = swirlPhase + swirlRate (p0) / sampleRate;
     swirlPhase = phi - floorOf (phi);
-    const float trem = params.swirl * -0.5f * (1.0f - std::cos (kTwoPi * swirlPhase)) + 1.0f;
+    const float trem = tremoloGain (params.swirl, swirlPhase);
 
     return level * velocityGain * sw * trem;
 }

@@ -3,103 +3,22 @@
 #include "CurveText.h"
 #include "Divisions.h"
 #include "JuceCompat.h"
+#include "Parameters.h"
 #include "PluginEditor.h"
 #include "StateReader.h"
-#include "Utf8.h"
 #include "Voice.h"
 
 #include <algorithm>
 #include <cmath>
 
-using zirod::utf8;
+using zirod::Param;
+using Sweep = zirod::PublishedSweep;
 
 namespace
 {
-    //==============================================================================
-    // Parameter texts. The length argument of the framework's signature is unused.
-
-    juce::String percentText (float value, int)
-    {
-        return juce::String (juce::roundToInt (value * 100.0f)) + " %";
-    }
-
-    juce::String secondsText (float value, int)
-    {
-        if (value < 1.0f)
-            return juce::String (juce::roundToInt (value * 1000.0f)) + " ms";
-
-        return juce::String ((double) value, 2) + " s";
-    }
-
-    std::unique_ptr<juce::AudioParameterFloat> unitParameter (const juce::String& id,
-                                                              const juce::String& name,
-                                                              float defaultValue)
-    {
-        return std::make_unique<juce::AudioParameterFloat> (
-            juce::ParameterID { id, 1 }, name,
-            juce::NormalisableRange<float> (0.0f, 1.0f, 0.001f, 1.0f),
-            defaultValue,
-            juce::AudioParameterFloatAttributes().withStringFromValueFunction (percentText));
-    }
-
-    std::unique_ptr<juce::AudioParameterChoice> choiceParameter (const juce::String& id,
-                                                                 const juce::String& name,
-                                                                 const juce::StringArray& choices,
-                                                                 int defaultIndex)
-    {
-        return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, 1 },
-                                                             name, choices, defaultIndex);
-    }
-
-    juce::StringArray lengthLabels()
-    {
-        juce::StringArray labels;
-
-        for (const auto& row : riser::kDivisions)
-            labels.add (row.label);
-
-        return labels;
-    }
-
-    juce::StringArray octaveLabels()
-    {
-        juce::StringArray labels;
-
-        for (int octaves = 1; octaves <= 6; ++octaves)
-            labels.add (juce::String (octaves) + " Okt");
-
-        return labels;
-    }
-
-    constexpr int kLowestTarget = 24;   // "C1"; the target choice runs to 108, "C8"
-
-    juce::StringArray targetLabels()
-    {
-        juce::StringArray labels;
-
-        for (int note = kLowestTarget; note <= 108; ++note)
-            labels.add (juce::MidiMessage::getMidiNoteName (note, true, true, 4));
-
-        return labels;
-    }
-
     float linearGain (float decibels)
     {
         return juce::Decibels::decibelsToGain (decibels);
-    }
-
-    /** A parameter's plain value as the sound uses it. The framework passes a NaN from a
-        host (or a damaged state) through to the parameter, and one NaN would turn the
-        voices and the hall into NaN for good: the sound takes the default instead. */
-    float plainValue (const juce::AudioProcessorValueTreeState& apvts, const char* id)
-    {
-        const float value = apvts.getRawParameterValue (id)->load();
-
-        if (std::isfinite (value))
-            return value;
-
-        const auto* parameter = apvts.getParameter (id);
-        return parameter->convertFrom0to1 (parameter->getDefaultValue());
     }
 
     //==============================================================================
@@ -244,7 +163,8 @@ namespace
 //==============================================================================
 ZereRiserProcessor::ZereRiserProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, "ZERUZIZIR", createLayout())
+      apvts (*this, nullptr, "ZERUZIZIR", createLayout()),
+      handles (apvts)
 {
     for (int i = 0; i < kNumVoices; ++i)
         synth.addVoice (new RiserSynthVoice (&sharedState));
@@ -256,12 +176,12 @@ ZereRiserProcessor::ZereRiserProcessor()
 
     // without a running audio device no block ever reads the tempo: the display's
     // length line would keep the first tempo however the knob moved
-    apvts.addParameterListener ("tempo", this);
+    apvts.addParameterListener (zirod::idOf (Param::tempo), this);
 }
 
 ZereRiserProcessor::~ZereRiserProcessor()
 {
-    apvts.removeParameterListener ("tempo", this);
+    apvts.removeParameterListener (zirod::idOf (Param::tempo), this);
 }
 
 void ZereRiserProcessor::parameterChanged (const juce::String&, float newValue)
@@ -274,84 +194,7 @@ void ZereRiserProcessor::parameterChanged (const juce::String&, float newValue)
 
 juce::AudioProcessorValueTreeState::ParameterLayout ZereRiserProcessor::createLayout()
 {
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
-
-    layout.add (choiceParameter ("noise", "Rauschen",
-                                 { utf8 ("Weiß"), "Rosa", "Braun", "Blau", "Violett", "Grau", "Samt" }, 0));
-    layout.add (choiceParameter ("play", "Spiel", { "Halten", "Einmalig" }, 1));
-    layout.add (choiceParameter ("filter", "Filter", { "Tiefpass", "Bandpass", "Hochpass" }, 0));
-    layout.add (choiceParameter ("length", utf8 ("Länge"), lengthLabels(), 16));
-
-    layout.add (std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { "tempo", 1 }, "Tempo ohne DAW",
-        juce::NormalisableRange<float> (40.0f, 240.0f, 0.1f, 1.0f), 120.0f,
-        juce::AudioParameterFloatAttributes().withStringFromValueFunction ([] (float value, int)
-        {
-            return juce::String ((double) value, 1) + " BPM";
-        })));
-
-    layout.add (choiceParameter ("targetMode", "Ziel", { "Oktaven", "Zielton" }, 0));
-    layout.add (choiceParameter ("direction", "Richtung", { "Hoch", "Runter", utf8 ("Hoch & zurück") }, 0));
-    layout.add (choiceParameter ("octaves", "Oktaven", octaveLabels(), 1));
-    layout.add (choiceParameter ("target", "Zielton", targetLabels(), 84 - kLowestTarget));
-
-    layout.add (unitParameter ("tone", "Ton", 0.55f));
-    layout.add (unitParameter ("rough", "Rauheit", 0.3f));
-
-    // skews as setSkewForCentre computes them in single precision: mid travel
-    // shows 1000 Hz and 500 ms
-    layout.add (std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { "cutoff", 1 }, "Cutoff",
-        juce::NormalisableRange<float> (20.0f, 20000.0f, 1.0f, 0.22990455f), 900.0f,
-        juce::AudioParameterFloatAttributes().withStringFromValueFunction ([] (float value, int)
-        {
-            if (value < 1000.0f)
-                return juce::String (juce::roundToInt (value)) + " Hz";
-
-            return juce::String ((double) (value / 1000.0f), 1) + " kHz";
-        })));
-
-    layout.add (unitParameter ("resonance", "Resonanz", 0.25f));
-
-    layout.add (std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { "tracking", 1 }, "Mitlauf",
-        juce::NormalisableRange<float> (0.0f, 2.0f, 0.001f, 1.0f), 1.0f,
-        juce::AudioParameterFloatAttributes().withStringFromValueFunction (percentText)));
-
-    layout.add (std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { "curve", 1 }, "Kurve",
-        juce::NormalisableRange<float> (-1.0f, 1.0f, 0.001f, 1.0f), 0.3f,
-        juce::AudioParameterFloatAttributes().withStringFromValueFunction ([] (float value, int)
-        {
-            if (std::abs (value) < 0.05f)
-                return juce::String ("Gerade");
-
-            return (value > 0.0f ? utf8 ("Spät ") : utf8 ("Früh "))
-                 + juce::String (juce::roundToInt (std::abs (value) * 100.0f)) + " %";
-        })));
-
-    layout.add (choiceParameter ("curveMode", "Kurvenart", { "Regler", "Gezeichnet" }, 0));
-
-    layout.add (unitParameter ("swell", "Anschwellen", 0.7f));
-    layout.add (unitParameter ("swirl", "Wirbel", 0.2f));
-    layout.add (unitParameter ("width", "Breite", 0.6f));
-
-    layout.add (std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { "release", 1 }, "Ausklang",
-        juce::NormalisableRange<float> (0.01f, 6.0f, 0.001f, 0.27687773f), 0.4f,
-        juce::AudioParameterFloatAttributes().withStringFromValueFunction (secondsText)));
-
-    layout.add (unitParameter ("hall", "Hall", 0.3f));
-
-    layout.add (std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { "gain", 1 }, utf8 ("Lautstärke"),
-        juce::NormalisableRange<float> (-24.0f, 6.0f, 0.1f, 1.0f), 0.0f,
-        juce::AudioParameterFloatAttributes().withStringFromValueFunction ([] (float value, int)
-        {
-            return juce::String ((double) value, 1) + " dB";
-        })));
-
-    return layout;
+    return zirod::createParameterLayout();
 }
 
 //==============================================================================
@@ -389,7 +232,7 @@ void ZereRiserProcessor::prepareToPlay (double sampleRate, int)
     lastHall = -1.0f;
 
     outputGain.reset (sampleRate, 0.02);
-    outputGain.setCurrentAndTargetValue (linearGain (plainValue (apvts, "gain")));
+    outputGain.setCurrentAndTargetValue (linearGain (handles.plain (Param::gain)));
 
     keyboardState.reset();
     updateParameters();
@@ -397,34 +240,34 @@ void ZereRiserProcessor::prepareToPlay (double sampleRate, int)
 
 riser::Params ZereRiserProcessor::readParams() const
 {
-    const auto value = [this] (const char* id) { return plainValue (apvts, id); };
-    const auto index = [&value] (const char* id, int highest) { return juce::jlimit (0, highest, (int) value (id)); };
+    const auto value = [this] (Param id) { return handles.plain (id); };
+    const auto index = [&value] (Param id, int highest) { return juce::jlimit (0, highest, (int) value (id)); };
 
     riser::Params p;
-    p.noise = index ("noise", 6);
-    p.filter = index ("filter", 2);
-    p.play = value ("play") > 0.5f ? 1 : 0;
-    p.targetMode = value ("targetMode") > 0.5f;
-    p.direction = index ("direction", 2);
-    p.octaves = juce::roundToInt (value ("octaves")) + 1;
-    p.target = juce::roundToInt (value ("target")) + kLowestTarget;
-    p.tone = value ("tone");
-    p.rough = value ("rough");
-    p.cutoff = value ("cutoff");
-    p.resonance = value ("resonance");
-    p.tracking = value ("tracking");
-    p.curve = value ("curve");
-    p.curveMode = value ("curveMode") > 0.5f;
-    p.swell = value ("swell");
-    p.swirl = value ("swirl");
-    p.width = value ("width");
-    p.release = value ("release");
+    p.noise = index (Param::noise, 6);
+    p.filter = (riser::FilterType) index (Param::filter, 2);
+    p.play = value (Param::play) > 0.5f ? riser::PlayMode::oneShot : riser::PlayMode::hold;
+    p.targetMode = value (Param::targetMode) > 0.5f;
+    p.direction = (riser::Direction) index (Param::direction, 2);
+    p.octaves = juce::roundToInt (value (Param::octaves)) + 1;
+    p.target = juce::roundToInt (value (Param::target)) + zirod::kLowestTarget;
+    p.tone = value (Param::tone);
+    p.rough = value (Param::rough);
+    p.cutoff = value (Param::cutoff);
+    p.resonance = value (Param::resonance);
+    p.tracking = value (Param::tracking);
+    p.curve = value (Param::curve);
+    p.curveMode = value (Param::curveMode) > 0.5f;
+    p.swell = value (Param::swell);
+    p.swirl = value (Param::swirl);
+    p.width = value (Param::width);
+    p.release = value (Param::release);
     return p;
 }
 
 double ZereRiserProcessor::currentLengthSeconds() const
 {
-    const auto lengthIndex = juce::roundToInt (plainValue (apvts, "length"));
+    const auto lengthIndex = juce::roundToInt (handles.plain (Param::length));
 
     return riser::lengthInSeconds (lengthIndex,
                                    (double) currentBpm.load(),
@@ -445,7 +288,7 @@ void ZereRiserProcessor::updateParameters()
     sharedState.params.shape = audioCurve;
     sharedState.lengthSeconds = (float) currentLengthSeconds();
 
-    const float hall = plainValue (apvts, "hall");
+    const float hall = handles.plain (Param::hall);
 
     if (! zirod::approximatelyEqual (hall, lastHall))
     {
@@ -461,7 +304,7 @@ void ZereRiserProcessor::updateParameters()
         reverb.setParameters (reverbParams);
     }
 
-    const float target = linearGain (plainValue (apvts, "gain"));
+    const float target = linearGain (handles.plain (Param::gain));
 
     if (! zirod::approximatelyEqual (target, outputGain.getTargetValue()))
         outputGain.setTargetValue (target);
@@ -469,7 +312,7 @@ void ZereRiserProcessor::updateParameters()
 
 void ZereRiserProcessor::readHostPosition()
 {
-    float tempo = plainValue (apvts, "tempo");
+    float tempo = handles.plain (Param::tempo);
     bool fromHost = false;
     int numerator = 4, denominator = 4;
 
@@ -550,7 +393,7 @@ void ZereRiserProcessor::publishNewestVoice()
 
     if (newest == nullptr)
     {
-        sweepPosition.store (-1.0f);
+        sweepPosition.store (Sweep::encode (Sweep::Stage::silent, 0.0f));
         return;
     }
 
@@ -560,9 +403,9 @@ void ZereRiserProcessor::publishNewestVoice()
     sweepUpAndBack.store (v.upAndBack);
     sweepReturning.store (v.returning);
 
-    // in the release the editor sees the progress lifted by 2
-    sweepPosition.store (v.envState == riser::Voice::Release ? std::max (0.0f, v.progress) + 2.0f
-                                                             : v.progress);
+    sweepPosition.store (Sweep::encode (v.envState == riser::Voice::Release ? Sweep::Stage::releasing
+                                                                            : Sweep::Stage::sweeping,
+                                        v.progress));
 }
 
 void ZereRiserProcessor::setVoiceSeeds (uint32_t firstSeed)

@@ -5,7 +5,9 @@
 
 #include "CurveShape.h"
 #include "GermanFrameworkText.h"
+#include "Parameters.h"
 #include "Params.h"
+#include "PublishedSweep.h"
 #include "RiserSynthesiser.h"
 
 #include <atomic>
@@ -87,12 +89,15 @@ public:
         audio thread runs. */
     void setVoiceSeeds (uint32_t firstSeed);
 
+    /** The parameters' raw values and objects by name, looked up once. */
+    const zirod::ParameterHandles& parameters() const noexcept   { return handles; }
+
     //==============================================================================
     juce::AudioProcessorValueTreeState apvts;
     juce::MidiKeyboardState keyboardState;
 
     // published for the editor by the audio thread
-    std::atomic<float> sweepPosition { -1.0f };   // progress of the newest voice; +2 in release; -1 when silent
+    std::atomic<float> sweepPosition { -1.0f };   // the newest voice's stage and progress: zirod::PublishedSweep
     std::atomic<float> sweepStartNote { 48.0f };
     std::atomic<float> sweepEndNote { 72.0f };
     std::atomic<float> currentBpm { 120.0f };       // the host's tempo, or the tempo knob's while it has none
@@ -105,6 +110,8 @@ public:
     std::atomic<int32_t> refusedStates { 0 };       // counts state blocks that were not ours; the editor tells the user
 
 private:
+    zirod::ParameterHandles handles;   // after apvts, whose parameters it points at
+
     friend struct ProcessorTestAccess;   // lets tests hold the curve lock, reach the voices and fix their seeds
 
     void readHostPosition();

@@ -171,6 +171,8 @@ TEST_F (DisplayPoll, RepaintsWhileSilentOnlyWhenSomethingShownChanged)
         { "drawn curve",   [this] { processor.setCurve (curveOf ({ { 0, 0, 0.5f }, { 1, 1, 0 } })); } },
         { "length",        [this] { setPlain ("length", 12.0f); } },
         { "tempo",         [this] { processor.currentBpm = 97.0f; } },
+        { "tempo source",  [this] { processor.hostTempo = true; } },
+        { "metre",         [this] { processor.timeSigNumerator = 3; } },
         { "target",        [this] { setPlain ("octaves", 4.0f); } },
         { "up and back",   [this] { setPlain ("direction", 2.0f); } },
     };

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using riser::Direction;
+using riser::PlayMode;
 using riser::Voice;
 
 namespace
@@ -25,7 +27,7 @@ namespace
         float highestProgress = 0.0f;
     };
 
-    Course runCourse (int play, int direction, int keyUpAt)
+    Course runCourse (PlayMode play, Direction direction, int keyUpAt)
     {
         auto p = plainParams();
         p.play = play;
@@ -62,13 +64,12 @@ namespace
         return c;
     }
 
-    enum { Halten = 0, Einmalig = 1 };
-    enum { Hoch = 0, Runter = 1, HochUndZurueck = 2 };
 
     struct CourseCase
     {
         const char* what;
-        int play, direction;
+        PlayMode play;
+        Direction direction;
         int keyUpAt;                 // kNever: the key stays down
         int expectReleaseAt;         // kNever: never released
         float expectProgressAtRelease;
@@ -80,17 +81,17 @@ namespace
     constexpr int kSlack = 4;
 
     const CourseCase kCourses[] = {
-        { "hold, up, held past the end: release on key-up",        Halten,   Hoch,           2 * L,      2 * L,          1.0f, 1.0f, 1.0f },
-        { "hold, down, held past the end",                         Halten,   Runter,         2 * L,      2 * L,          1.0f, 1.0f, 1.0f },
-        { "hold, up, released early: release at once, sweep on",  Halten,   Hoch,           L / 2,      L / 2,          0.5f, 1.0f, 1.0f },
-        { "hold, down, released early",                            Halten,   Runter,         L / 4,      L / 4,          0.25f, 0.75f, 0.75f },
-        { "hold, up and back, held: back after key-up, release at 0", Halten, HochUndZurueck, 2 * L,     3 * L,          0.0f, 0.0f, 1.0f },
-        { "hold, up and back, released at 0.3: back from there",   Halten,   HochUndZurueck, 3 * L / 10, 6 * L / 10,     0.0f, 0.0f, 0.3f },
-        { "one-shot, up, held: release at the end",                Einmalig, Hoch,           kNever,     L,              1.0f, 1.0f, 1.0f },
-        { "one-shot, up, released early: key-up ignored",          Einmalig, Hoch,           L / 4,      L,              1.0f, 1.0f, 1.0f },
-        { "one-shot, down, released early",                        Einmalig, Runter,         L / 2,      L,              1.0f, 1.0f, 1.0f },
-        { "one-shot, up and back, held: turns at once, release at 0", Einmalig, HochUndZurueck, kNever,  2 * L,          0.0f, 0.0f, 1.0f },
-        { "one-shot, up and back, released early: same course",    Einmalig, HochUndZurueck, L / 3,      2 * L,          0.0f, 0.0f, 1.0f },
+        { "hold, up, held past the end: release on key-up",        PlayMode::hold,    Direction::up,         2 * L,      2 * L,          1.0f, 1.0f, 1.0f },
+        { "hold, down, held past the end",                         PlayMode::hold,    Direction::down,       2 * L,      2 * L,          1.0f, 1.0f, 1.0f },
+        { "hold, up, released early: release at once, sweep on",  PlayMode::hold,    Direction::up,         L / 2,      L / 2,          0.5f, 1.0f, 1.0f },
+        { "hold, down, released early",                            PlayMode::hold,    Direction::down,       L / 4,      L / 4,          0.25f, 0.75f, 0.75f },
+        { "hold, up and back, held: back after key-up, release at 0", PlayMode::hold,    Direction::upAndBack,  2 * L,     3 * L,          0.0f, 0.0f, 1.0f },
+        { "hold, up and back, released at 0.3: back from there",   PlayMode::hold,    Direction::upAndBack,  3 * L / 10, 6 * L / 10,     0.0f, 0.0f, 0.3f },
+        { "one-shot, up, held: release at the end",                PlayMode::oneShot, Direction::up,         kNever,     L,              1.0f, 1.0f, 1.0f },
+        { "one-shot, up, released early: key-up ignored",          PlayMode::oneShot, Direction::up,         L / 4,      L,              1.0f, 1.0f, 1.0f },
+        { "one-shot, down, released early",                        PlayMode::oneShot, Direction::down,       L / 2,      L,              1.0f, 1.0f, 1.0f },
+        { "one-shot, up and back, held: turns at once, release at 0", PlayMode::oneShot, Direction::upAndBack,  kNever,  2 * L,          0.0f, 0.0f, 1.0f },
+        { "one-shot, up and back, released early: same course",    PlayMode::oneShot, Direction::upAndBack,  L / 3,      2 * L,          0.0f, 0.0f, 1.0f },
     };
 }
 
@@ -115,11 +116,11 @@ TEST (VoiceCourse, PlayModeDirectionAndKeyDecideTheCourse)
 
 TEST (VoiceCourse, KeyUpInOneShotChangesNothing)
 {
-    for (int direction : { Hoch, Runter, HochUndZurueck })
+    for (auto direction : { Direction::up, Direction::down, Direction::upAndBack })
     {
-        SCOPED_TRACE (direction);
+        SCOPED_TRACE ((int) direction);
         auto p = plainParams();
-        p.play = Einmalig;
+        p.play = PlayMode::oneShot;
         p.direction = direction;
 
         TestVoice held, released;
@@ -143,7 +144,7 @@ TEST (VoiceCourse, KeyUpInOneShotChangesNothing)
 TEST (VoiceCourse, HoldKeepsTheEndNoteAtFullLevelWhileTheKeyIsDown)
 {
     auto p = plainParams();
-    p.play = Halten;
+    p.play = PlayMode::hold;
     TestVoice t;
     t.start (60, p, kLength);
     t.skip (30 * L);
@@ -158,14 +159,14 @@ TEST (VoiceCourse, AModeSwitchChangesTheRestOfTheCourse)
 {
     // a one-shot riser whose key is already up, switched to hold, is released at the end
     auto p = plainParams();
-    p.play = Einmalig;
+    p.play = PlayMode::oneShot;
     TestVoice t;
     t.start (60, p, kLength);
     t.skip (L / 4);
     t.voice.releaseKey();
     EXPECT_EQ (t.voice.envState, Voice::Sustain);
 
-    p.play = Halten;
+    p.play = PlayMode::hold;
     t.voice.refresh (p, kLength);
     t.skip (L / 2);
     EXPECT_EQ (t.voice.envState, Voice::Sustain);
@@ -176,7 +177,7 @@ TEST (VoiceCourse, AModeSwitchChangesTheRestOfTheCourse)
 TEST (VoiceCourse, ALengthChangeChangesOnlyTheSpeedOfTheRest)
 {
     auto p = plainParams();
-    p.play = Einmalig;
+    p.play = PlayMode::oneShot;
     TestVoice t;
     t.start (60, p, kLength);
     t.skip (L / 2);
@@ -197,7 +198,7 @@ TEST (VoiceCourse, LengthBelowTenMillisecondsCountsAsTen)
     {
         SCOPED_TRACE (length);
         auto p = plainParams();
-        p.play = Einmalig;
+        p.play = PlayMode::oneShot;
         TestVoice t;
         t.start (60, p, length);
         EXPECT_EQ (t.voice.riseSeconds, 0.01f);
@@ -325,16 +326,16 @@ TEST (VoiceCourse, AVoiceThatWasNeverPreparedCannotSound)
 
 TEST (VoiceCourse, TheNoteFollowsDirectionTargetAndBend)
 {
-    struct NoteCase { const char* what; bool targetMode; int direction, octaves, target; float bend; float atStart, atEnd; };
+    struct NoteCase { const char* what; bool targetMode; Direction direction; int octaves, target; float bend; float atStart, atEnd; };
 
     const NoteCase cases[] = {
-        { "up two octaves",                false, Hoch,   2,  84,  0.0f, 60.0f, 84.0f },
-        { "down two octaves: 60 to 36",    false, Runter, 2,  84,  0.0f, 60.0f, 36.0f },
-        { "octaves by absolute value",     false, Runter, -3, 84,  0.0f, 60.0f, 24.0f },
-        { "up and back goes up",           false, HochUndZurueck, 1, 84, 0.0f, 60.0f, 72.0f },
-        { "to a target note",              true,  Runter, 6,  67,  0.0f, 60.0f, 67.0f },
-        { "target equal to the note stays", true, Hoch,   2,  60,  0.0f, 60.0f, 60.0f },
-        { "bend moves the whole sweep",    true,  Hoch,   2,  60, -2.0f, 58.0f, 58.0f },
+        { "up two octaves",                false, Direction::up,   2,  84,  0.0f, 60.0f, 84.0f },
+        { "down two octaves: 60 to 36",    false, Direction::down, 2,  84,  0.0f, 60.0f, 36.0f },
+        { "octaves by absolute value",     false, Direction::down, -3, 84,  0.0f, 60.0f, 24.0f },
+        { "up and back goes up",           false, Direction::upAndBack, 1, 84, 0.0f, 60.0f, 72.0f },
+        { "to a target note",              true,  Direction::down, 6,  67,  0.0f, 60.0f, 67.0f },
+        { "target equal to the note stays", true, Direction::up,   2,  60,  0.0f, 60.0f, 60.0f },
+        { "bend moves the whole sweep",    true,  Direction::up,   2,  60, -2.0f, 58.0f, 58.0f },
     };
 
     for (const auto& c : cases)

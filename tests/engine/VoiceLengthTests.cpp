@@ -18,14 +18,14 @@ using riser::Voice;
 
 namespace
 {
-    enum { Hoch = 0, HochUndZurueck = 2 };
+    using riser::Direction;
 
     /** A one-shot riser; from sample changeAt on it runs with the length newSeconds,
         as after a tempo change in the host. */
     struct SweepCase
     {
         float rate;
-        int direction;
+        Direction direction;
         double seconds;
         long changeAt = -1;
         double newSeconds = 0.0;
@@ -43,7 +43,7 @@ namespace
     {
         explicit Sweep (const SweepCase& c) : what (c), t (c.rate)
         {
-            p.play = 1;
+            p.play = riser::PlayMode::oneShot;
             p.direction = c.direction;
             t.start (60, p, (float) c.seconds);
             step = t.voice.progressStep();
@@ -153,11 +153,11 @@ namespace
 TEST (VoiceLength, OneShotRisersEndWithinOneSampleOfTheirLength)
 {
     // a group per length, tempo and direction, with every rate
-    struct Group { int lengthIndex; double bpm; int direction; };
+    struct Group { int lengthIndex; double bpm; Direction direction; };
     std::vector<Group> groups;
     std::vector<std::vector<SweepCase>> cases;
 
-    for (int direction : { HochUndZurueck, Hoch })
+    for (auto direction : { Direction::upAndBack, Direction::up })
         for (int lengthIndex : kLengths)
             for (double bpm : kTempos)
             {
@@ -177,11 +177,11 @@ TEST (VoiceLength, OneShotRisersEndWithinOneSampleOfTheirLength)
             const auto& c = cases[g][i];
             const auto& l = landings[g][i];
             SCOPED_TRACE (lengthName (groups[g].lengthIndex, groups[g].bpm) + ", " + std::to_string ((int) c.rate) + " Hz, "
-                          + (c.direction == Hoch ? "Hoch" : "Hoch & zurueck"));
+                          + (c.direction == Direction::up ? "Hoch" : "Hoch & zurueck"));
             const double samples = c.seconds * c.rate;
             EXPECT_NE (l.releaseAt, 0) << "the sweep stalled";
 
-            if (c.direction == Hoch)
+            if (c.direction == Direction::up)
             {
                 EXPECT_NEAR ((double) l.releaseAt, samples, 1.0);
                 continue;
@@ -213,7 +213,7 @@ TEST (VoiceLength, ATempoChangeHalfwayEndsWhereTheRestAtTheNewSpeedPutsIt)
             const double before = secondsFor (lengthIndex, change.from);
 
             for (float rate : kRates)
-                cases.back().push_back ({ rate, Hoch, before, (long) (before * rate / 2.0), secondsFor (lengthIndex, change.to) });
+                cases.back().push_back ({ rate, Direction::up, before, (long) (before * rate / 2.0), secondsFor (lengthIndex, change.to) });
         }
 
     const auto landings = landAll (cases);

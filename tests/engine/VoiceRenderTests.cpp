@@ -14,10 +14,10 @@ namespace
 
         riser::Params p;
         p.noise = (int) (random() % 7);
-        p.filter = (int) (random() % 3);
-        p.play = (int) (random() % 2);
+        p.filter = (riser::FilterType) (random() % 3);
+        p.play = (riser::PlayMode) (random() % 2);
         p.targetMode = random() % 4 == 0;
-        p.direction = (int) (random() % 3);
+        p.direction = (riser::Direction) (random() % 3);
         p.octaves = 1 + (int) (random() % 6);
         p.target = 24 + (int) (random() % 85);
         p.tone = unit();

@@ -10,9 +10,9 @@
 inline riser::Params plainParams()
 {
     riser::Params p;
-    p.play = 0;              // hold
+    p.play = riser::PlayMode::hold;
     p.targetMode = false;
-    p.direction = 0;
+    p.direction = riser::Direction::up;
     p.octaves = 2;
     p.tone = 0.55f;
     p.rough = 0.0f;

@@ -9,7 +9,7 @@ using riser::Voice;
 
 namespace
 {
-    constexpr int kHold = 0;
+    constexpr auto kHold = riser::PlayMode::hold;
 
     double noteHz (double note)   { return 440.0 * std::pow (2.0, (note - 69.0) / 12.0); }
 
@@ -108,7 +108,7 @@ TEST (VoiceSound, FilterCutoffFollowsTheSweepByTracking)
         SCOPED_TRACE (c.tracking);
         std::vector<float> renders[3];
 
-        for (int filter : { 0, 2 })
+        for (auto filter : { riser::FilterType::lowPass, riser::FilterType::highPass })
         {
             auto p = plainParams();
             p.play = kHold;
@@ -120,7 +120,7 @@ TEST (VoiceSound, FilterCutoffFollowsTheSweepByTracking)
             TestVoice t;
             t.start (48, p, 0.1f);   // the same seed: the same noise through both filters
             t.skip (t.samples (0.2));
-            renders[filter] = t.render (t.samples (4.0)).left;
+            renders[(int) filter] = t.render (t.samples (4.0)).left;
         }
 
         const auto low = spectrum::powerOf (renders[0], 48000.0);
@@ -280,24 +280,24 @@ TEST (VoiceSound, VelocitySetsTheLevel)
 
 TEST (VoiceSound, ExtremeNotesRatesAndSettingsStayFiniteAndBounded)
 {
-    struct Extreme { int note; int direction; int octaves; float bend; float rough, tone, resonance, tracking, cutoff; };
+    struct Extreme { int note; riser::Direction direction; int octaves; float bend; float rough, tone, resonance, tracking, cutoff; };
     const Extreme extremes[] = {
-        { 0,   1, 6, -2.0f,   1.0f, 1.0f, 1.0f, 2.0f, 20.0f },      // far below the resonator's 20 Hz
-        { 127, 0, 6, 1.999f,  1.0f, 1.0f, 1.0f, 2.0f, 20000.0f },   // far above 0.45 times the rate
-        { 127, 2, 6, 1.999f,  0.0f, 1.0f, 1.0f, 2.0f, 20000.0f },
-        { 0,   0, 6, -2.0f,   0.0f, 0.0f, 0.0f, 0.0f, 20.0f },
+        { 0,   riser::Direction::down, 6, -2.0f,   1.0f, 1.0f, 1.0f, 2.0f, 20.0f },      // far below the resonator's 20 Hz
+        { 127, riser::Direction::up, 6, 1.999f,  1.0f, 1.0f, 1.0f, 2.0f, 20000.0f },   // far above 0.45 times the rate
+        { 127, riser::Direction::upAndBack, 6, 1.999f,  0.0f, 1.0f, 1.0f, 2.0f, 20000.0f },
+        { 0,   riser::Direction::up, 6, -2.0f,   0.0f, 0.0f, 0.0f, 0.0f, 20.0f },
     };
 
     for (float rate : { 22050.0f, 44100.0f, 192000.0f })
     {
         for (const auto& e : extremes)
         {
-            for (int filter : { 0, 1, 2 })
+            for (auto filter : { riser::FilterType::lowPass, riser::FilterType::bandPass, riser::FilterType::highPass })
             {
-                SCOPED_TRACE ("note " + std::to_string (e.note) + " filter " + std::to_string (filter)
+                SCOPED_TRACE ("note " + std::to_string (e.note) + " filter " + std::to_string ((int) filter)
                               + " at " + std::to_string ((int) rate));
                 auto p = plainParams();
-                p.play = 1;
+                p.play = riser::PlayMode::oneShot;
                 p.filter = filter;
                 p.direction = e.direction;
                 p.octaves = e.octaves;

@@ -66,6 +66,11 @@ TEST (ParameterLayout, TwentyTwoParametersInHostOrderWithNamesRangesAndDefaults)
         EXPECT_TRUE (ranged->isAutomatable());
         EXPECT_TRUE (ranged->getLabel().isEmpty());
 
+        // the code's name for the parameter reaches this very parameter
+        const auto param = (zirod::Param) i;
+        EXPECT_STREQ (zirod::idOf (param), row.id);
+        EXPECT_EQ (&p.parameters().object (param), ranged);
+
         const auto& range = ranged->getNormalisableRange();
         EXPECT_FLOAT_EQ (range.start, row.start);
         EXPECT_FLOAT_EQ (range.end, row.end);
@@ -165,8 +170,8 @@ TEST (ParameterLayout, ReadParamsDerivesTheSnapshot)
 
     const auto params = p.readParams();
     EXPECT_EQ (params.noise, 6);
-    EXPECT_EQ (params.play, 0);
-    EXPECT_EQ (params.direction, 2);
+    EXPECT_EQ (params.play, riser::PlayMode::hold);
+    EXPECT_EQ (params.direction, riser::Direction::upAndBack);
     EXPECT_EQ (params.octaves, 6);
     EXPECT_EQ (params.target, 24);
     EXPECT_TRUE (params.targetMode);

@@ -378,8 +378,8 @@ namespace
         EXPECT_TRUE (std::isfinite (seconds) && seconds > 0.0) << seconds << " s";
 
         const auto params = p.readParams();
-        EXPECT_TRUE (params.noise >= 0 && params.noise <= 6 && params.filter >= 0 && params.filter <= 2
-                     && params.direction >= 0 && params.direction <= 2 && params.octaves >= 1 && params.octaves <= 6
+        EXPECT_TRUE (params.noise >= 0 && params.noise <= 6 && (int) params.filter >= 0 && (int) params.filter <= 2
+                     && (int) params.direction >= 0 && (int) params.direction <= 2 && params.octaves >= 1 && params.octaves <= 6
                      && params.target >= 24 && params.target <= 108);
         EXPECT_TRUE (params.cutoff >= 20.0f && params.cutoff <= 20000.0f && params.release >= 0.01f && params.release <= 6.0f
                      && params.tracking >= 0.0f && params.tracking <= 2.0f && params.curve >= -1.0f && params.curve <= 1.0f);

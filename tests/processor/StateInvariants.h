@@ -65,14 +65,7 @@ struct Snapshot
 
 inline bool sameCurve (const riser::CurveShape& a, const riser::CurveShape& b)
 {
-    if (a.numPoints != b.numPoints)
-        return false;
-
-    for (int i = 0; i < a.numPoints; ++i)
-        if (a.x[i] != b.x[i] || a.y[i] != b.y[i] || a.bend[i] != b.bend[i])
-            return false;
-
-    return true;
+    return a == b;
 }
 
 inline Snapshot snapshotOf (const ZereRiserProcessor& p)

@@ -8,7 +8,7 @@
 
 namespace
 {
-    constexpr int kHoldMode = 0;
+    constexpr auto kHoldMode = (float) riser::PlayMode::hold;   // the "play" choice index
 
     juce::MidiBuffer noteOn (int note, int sample = 0, int channel = 1, float velocity = 1.0f)
     {

@@ -219,7 +219,7 @@ RenderResult renderPerformance (ZereRiserProcessor& processor,
         position += numSamples;
 
         const bool eventsDone = position >= lastEventSample && nextEvent >= performance.events.getNumEvents();
-        const bool voicesDone = processor.sweepPosition.load() < 0.0f;
+        const bool voicesDone = ! zirod::PublishedSweep::decode (processor.sweepPosition.load()).isSounding();
         silentSamples = (eventsDone && voicesDone && blockPeak < kSilence) ? silentSamples + numSamples : 0;
 
         if (progress)
@@ -335,7 +335,7 @@ int runRenderCommand (const juce::StringArray& args, std::ostream& out, std::ost
     if (options.curveText.has_value())
     {
         processor.setCurve (curveFromText (*options.curveText));
-        applySetting (processor, "curveMode", "Gezeichnet");
+        applySetting (processor, zirod::idOf (zirod::Param::curveMode), "Gezeichnet");
     }
 
     for (const auto& [id, value] : options.settings)
@@ -352,7 +352,7 @@ int runRenderCommand (const juce::StringArray& args, std::ostream& out, std::ost
     else
     {
         const double tempo = options.tempo.value_or (120.0);
-        const auto lengthIndex = juce::roundToInt (processor.apvts.getRawParameterValue ("length")->load());
+        const auto lengthIndex = juce::roundToInt (processor.parameters().plain (zirod::Param::length));
         const double seconds = riser::lengthInSeconds (lengthIndex, tempo, options.numerator, options.denominator);
         performance = singleNote (options, seconds);
     }
