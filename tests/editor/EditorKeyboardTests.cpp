@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 
 using Access = EditorTestAccess;
@@ -261,4 +262,55 @@ TEST (KeysInAWindow, WhenTheWindowAroundTheEditorTakesTheFocusTheKeysPlay)
     EXPECT_TRUE (pumpUntil ([&] { return fixture.processor.keyboardState.isNoteOn (1, kKeyA); }, 3000));
     xinput::keyUp ("a");
     EXPECT_TRUE (pumpUntil ([&] { return ! fixture.processor.keyboardState.isNoteOn (1, kKeyA); }, 3000));
+}
+
+TEST_F (KeysOnScreen, TypedValuesInTheValueBoxesMeanWhatTheySay)
+{
+    struct Typing
+    {
+        size_t knob;
+        const char* parameterID;
+        const char* typed;
+        float expected;     // plain value; NaN: what was there before stays
+        const char* shown;  // the box afterwards
+    };
+
+    const auto keep = std::numeric_limits<float>::quiet_NaN();
+
+    const Typing typings[] = {
+        { 2,  "cutoff",  "1,5 kHz",   1500.0f, "1.5 kHz" },
+        { 2,  "cutoff",  "3k",        3000.0f, "3.0 kHz" },
+        { 2,  "cutoff",  "abc",       keep,    "3.0 kHz" },
+        { 9,  "release", "800 ms",    0.8f,    "800 ms" },
+        { 9,  "release", "1,2 s",     1.2f,    "1.20 s" },
+        { 5,  "curve",   "-40",       -0.4f,   "Früh 40 %" },
+        { 5,  "curve",   "Spaet 30",  0.3f,    "Spät 30 %" },
+        { 11, "gain",    "-3,5 dB",   -3.5f,   "-3.5 dB" },
+        { 0,  "tone",    "12,5 %",    0.125f,  "12 %" },   // ties go to the even neighbour
+        { 0,  "tone",    "lauter",    keep,    "12 %" },
+    };
+
+    for (const auto& t : typings)
+    {
+        SCOPED_TRACE (t.typed);
+        auto& slider = knob (t.knob);
+        const auto before = plain (t.parameterID);
+
+        // a click on the box under the knob opens it for typing
+        xinput::clickAt (slider.getScreenBounds().removeFromBottom (10).getCentre());
+        ASSERT_TRUE (pumpUntil ([] { return dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr; }));
+
+        xinput::typeKey ("a", { "Control_L" });
+        xinput::typeText (t.typed);
+        xinput::typeKey ("Return");
+        ASSERT_TRUE (pumpUntil ([] { return dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) == nullptr; }));
+        pumpMessages (20);
+
+        if (std::isnan (t.expected))
+            EXPECT_EQ (plain (t.parameterID), before);
+        else
+            EXPECT_NEAR (plain (t.parameterID), t.expected, 1.0e-4f);
+
+        EXPECT_EQ (slider.getTextFromValue (slider.getValue()), juce::String::fromUTF8 (t.shown));
+    }
 }

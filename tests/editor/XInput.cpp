@@ -1,6 +1,10 @@
 #include "XInput.h"
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <cctype>
+#include <string>
 #include <X11/extensions/XTest.h>
 
 namespace
@@ -76,5 +80,28 @@ namespace xinput
 
         for (auto* m : modifiers)
             keyUp (m);
+    }
+
+    void typeText (const char* text)
+    {
+        for (const auto* c = text; *c != 0; ++c)
+        {
+            const auto ch = (unsigned char) *c;
+
+            if (std::isdigit (ch) || std::islower (ch))
+                typeKey (std::string (1, (char) ch).c_str());
+            else if (std::isupper (ch))
+                typeKey (std::string (1, (char) std::tolower (ch)).c_str(), { "Shift_L" });
+            else if (ch == ',')
+                typeKey ("comma");
+            else if (ch == '.')
+                typeKey ("period");
+            else if (ch == ' ')
+                typeKey ("space");
+            else if (ch == '-')
+                typeKey ("minus");
+            else if (ch == '%')
+                typeKey ("5", { "Shift_L" });
+        }
     }
 }

@@ -21,4 +21,7 @@ namespace xinput
 
     /** Presses and releases a key with the given modifier keys held. */
     void typeKey (const char* keySymbol, std::initializer_list<const char*> modifiers = {});
+
+    /** Types a text on a US keyboard layout: letters, digits, blanks and , . - % only. */
+    void typeText (const char* text);
 }
