@@ -335,8 +335,23 @@ bool ZereRiserEditor::keyStateChanged (bool isKeyDown)
 
 bool ZereRiserEditor::keyPressed (const juce::KeyPress& key)
 {
+    // a value box being typed in has its own undo and keeps its keys
+    if (isTypingInATextBox())
+        return false;
+
+    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y (Cmd on a Mac) step through the curve edits; with
+    // none left the key goes on to the host, whose undo has the parameters
+    const auto command = juce::ModifierKeys::commandModifier;
+
+    if (key == juce::KeyPress ('z', command, 0))
+        return display.undoCurveEdit();
+
+    if (key == juce::KeyPress ('z', command | juce::ModifierKeys::shiftModifier, 0)
+        || key == juce::KeyPress ('y', command, 0))
+        return display.redoCurveEdit();
+
     // the keyboard's keys are used up here: a host would otherwise act on them too
-    return ! isTypingInATextBox() && keyboard.keyPressed (key);
+    return keyboard.keyPressed (key);
 }
 
 bool ZereRiserEditor::isInTheStandaloneApp() const

@@ -37,7 +37,8 @@ public:
     void resized() override;
 
     // The computer keys play the on-screen keyboard wherever the focus sits in the
-    // editor (a knob, a choice, the display), unless a value box is being typed in.
+    // editor (a knob, a choice, the display), unless a value box is being typed in;
+    // Ctrl+Z and Ctrl+Shift+Z or Ctrl+Y undo and redo the curve edits.
     bool keyPressed (const juce::KeyPress&) override;
     bool keyStateChanged (bool isKeyDown) override;
 

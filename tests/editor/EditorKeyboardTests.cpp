@@ -314,3 +314,46 @@ TEST_F (KeysOnScreen, TypedValuesInTheValueBoxesMeanWhatTheySay)
         EXPECT_EQ (slider.getTextFromValue (slider.getValue()), juce::String::fromUTF8 (t.shown));
     }
 }
+
+TEST_F (KeysOnScreen, CtrlZUndoesAndCtrlShiftZOrCtrlYRedoesCurveEdits)
+{
+    auto& display = Access::display (editor);
+    const auto onScreen = [&] (float u, float v)
+    {
+        return display.localPointToGlobal (display.plot().curvePosition (u, v)).roundToInt();
+    };
+    const auto doubleClickAt = [&] (juce::Point<int> p)
+    {
+        xinput::clickAt (p);
+        xinput::clickAt (p);
+    };
+    const auto curve = [&] { return fixture.processor.getCurve(); };
+
+    const auto line = curve();
+    doubleClickAt (onScreen (0.5f, 0.5f));   // the knob's course takes over
+    ASSERT_TRUE (pumpUntil ([&] { return curve() != line; }));
+    const auto knobCourse = curve();
+
+    doubleClickAt (onScreen (0.25f, 0.7f));  // a point added
+    ASSERT_TRUE (pumpUntil ([&] { return curve() != knobCourse; }));
+    const auto withPoint = curve();
+    EXPECT_EQ (withPoint.numPoints, knobCourse.numPoints + 1);
+
+    const struct
+    {
+        const char* key;
+        std::initializer_list<const char*> modifiers;
+        riser::CurveShape expected;
+    } steps[] = {
+        { "z", { "Control_L" },              knobCourse },
+        { "z", { "Control_L" },              line },
+        { "z", { "Control_L", "Shift_L" },   knobCourse },
+        { "y", { "Control_L" },              withPoint },
+    };
+
+    for (const auto& s : steps)
+    {
+        xinput::typeKey (s.key, s.modifiers);
+        EXPECT_TRUE (pumpUntil ([&] { return curve() == s.expected; }));
+    }
+}
