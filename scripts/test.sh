@@ -7,7 +7,8 @@ build="${ZIROD_BUILD_DIR:-$root/build}"
 
 "$root/scripts/build.sh"
 
-run_tests=(ctest --test-dir "$build" --output-on-failure --parallel "${ZIROD_JOBS:-$(nproc)}")
+# no test may hang the run: the longest takes about a minute on a busy machine
+run_tests=(ctest --test-dir "$build" --output-on-failure --timeout 900 --parallel "${ZIROD_JOBS:-$(nproc)}")
 
 if [ -z "${DISPLAY:-}" ]; then
     echo "test: no display, running under xvfb-run"

@@ -15,9 +15,14 @@ export JACK_DEFAULT_SERVER="zirod-lv2-$$"
 export HOME="$work" XDG_RUNTIME_DIR="$work"
 
 pids=()
+# a JACK client whose server has gone may not answer a polite kill: give each five
+# seconds, then end it, so that the test never hangs on its way out
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2> /dev/null || true; done
+    for pid in "${pids[@]}"; do
+        timeout 5 tail --pid="$pid" -f /dev/null 2> /dev/null || kill -9 "$pid" 2> /dev/null || true
+        wait "$pid" 2> /dev/null || true
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -60,9 +65,9 @@ for _ in $(seq 1 50); do
     if jack_lsp 2> /dev/null | grep -q '^notes:out$'; then break; fi
     sleep 0.1
 done
-jack_connect notes:out zirod:in
+timeout 20 jack_connect notes:out zirod:in
 
-jack_rec -f "$work/out.wav" -d 3 zirod:audio_out_1 zirod:audio_out_2 > "$work/rec.log" 2>&1 \
+timeout 60 jack_rec -f "$work/out.wav" -d 3 zirod:audio_out_1 zirod:audio_out_2 > "$work/rec.log" 2>&1 \
     || { cat "$work/rec.log"; echo "lv2_host: recording failed"; exit 1; }
 
 kill -0 "$jalv_pid" 2> /dev/null || { cat "$work/jalv.log"; echo "lv2_host: jalv died while playing"; exit 1; }
