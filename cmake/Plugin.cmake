@@ -45,6 +45,7 @@ list (APPEND ZIROD_PLUGIN_SOURCES
     editor/RiserDisplayPaint.cpp
     editor/RiserDisplayEditing.cpp
     editor/RiserDisplayTemplates.cpp
+    editor/AudioDeviceNotice.cpp
     editor/PluginEditor.cpp)
 
 # The framework's LV2 helper writes the bundle's Turtle after linking; this step, added
@@ -88,7 +89,10 @@ target_compile_definitions (YonsZirod
         JUCE_WEB_BROWSER=0
         JUCE_USE_CURL=0
         JUCE_DISPLAY_SPLASH_SCREEN=0
-        JUCE_VST3_CAN_REPLACE_VST2=0)
+        JUCE_VST3_CAN_REPLACE_VST2=0
+        # the standalone joins a JACK (or PipeWire-JACK) session as well as ALSA; the
+        # framework opens libjack at run time, so the app still starts where JACK is absent
+        JUCE_JACK=1)
 
 # the state reader's XML parser: saved states never reach the framework's own
 find_package (EXPAT REQUIRED)

@@ -200,6 +200,7 @@ ZereRiserEditor::ZereRiserEditor (ZereRiserProcessor& p)
     keyboard.setColour (juce::MidiKeyboardComponent::textLabelColourId, palette::midnight);
     keyboard.setColour (juce::MidiKeyboardComponent::shadowColourId, palette::faded (palette::black, 0x59));
     content.addAndMakeVisible (keyboard);
+    content.addChildComponent (deviceNotice);   // shows itself only in the app without a device
 
     content.sendLookAndFeelChange();
 
@@ -292,6 +293,8 @@ void ZereRiserEditor::updateTargetMode()
 
 void ZereRiserEditor::timerCallback()
 {
+    deviceNotice.update();
+
     // the knob curve steps back while the drawn curve leads, but stays turnable
     const auto drawn = riserProcessor.parameters().plain (Param::curveMode) > 0.5f;
     auto& curveKnob = knobs[kCurveKnob];
@@ -441,6 +444,7 @@ void ZereRiserEditor::resized()
     targetBox.setBounds (880, 112, 82, 30);
 
     display.setBounds (16, 152, 948, 184);
+    deviceNotice.setBounds (210, 206, 560, 76);
 
     // one 79-pixel column per knob, its name 4 pixels wider on each side than the knob
     for (size_t i = 0; i < knobs.size(); ++i)

@@ -4,6 +4,7 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "AudioDeviceNotice.h"
 #include "ChoiceButtons.h"
 #include "EditorContent.h"
 #include "PluginProcessor.h"
@@ -89,6 +90,7 @@ private:
     juce::HyperlinkButton websiteLink;
     RiserDisplay display;
     juce::MidiKeyboardComponent keyboard;
+    AudioDeviceNotice deviceNotice;   // over the display, so added after it
 
     juce::Label noiseCaption, playCaption, filterCaption, lengthCaption, directionCaption,
                 targetCaption, tempoCaption;

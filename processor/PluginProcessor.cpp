@@ -427,6 +427,8 @@ void ZereRiserProcessor::setCurve (const riser::CurveShape& newCurve)
     }
 
     ++curveVersion;
+
+    const juce::ScopedLock saving (stateLock);
     apvts.state.setProperty ("drawnCurve", zirod::curveToText (curve), nullptr);
 }
 
@@ -439,7 +441,14 @@ riser::CurveShape ZereRiserProcessor::getCurve() const
 //==============================================================================
 void ZereRiserProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (auto xml = apvts.copyState().createXml())
+    juce::ValueTree copy;
+
+    {
+        const juce::ScopedLock saving (stateLock);
+        copy = apvts.copyState();
+    }
+
+    if (auto xml = copy.createXml())
         copyXmlToBinary (*xml, destData);
 }
 
@@ -453,6 +462,7 @@ void ZereRiserProcessor::setStateInformation (const void* data, int sizeInBytes)
 
 juce::String ZereRiserProcessor::loadState (const void* data, size_t sizeInBytes)
 {
+    const juce::ScopedLock loading (stateLock);
     const auto reading = zirod::readStateBlock (data, sizeInBytes, apvts.state.getType());
 
     if (! reading.accepted())

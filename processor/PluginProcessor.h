@@ -126,6 +126,12 @@ private:
     SharedVoiceState sharedState;
     float lastHall = -1.0f;
 
+    // Hosts save from threads of their own (autosave, undo snapshots) while the editor draws
+    // curves on the message thread, and the tree's own lock covers only the parameter tree's
+    // own copying and replacing: this one keeps the curve's write into the tree, a save and
+    // a load apart. Never taken on the audio thread.
+    juce::CriticalSection stateLock;
+
     mutable juce::SpinLock curveLock;
     riser::CurveShape drawnCurve;   // message thread's copy, under curveLock
     riser::CurveShape audioCurve;   // audio thread's copy

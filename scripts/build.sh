@@ -7,6 +7,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ZIROD_BUILD_DIR:-$root/build}"
 
 "$root/scripts/setup.sh"
+source "$root/scripts/ccache.sh"
 
 echo "build: configuring $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release ${ZIROD_CMAKE_ARGS:-} > "$build.configure.log" 2>&1 \

@@ -11,6 +11,7 @@ seconds="${1:-60}"
 shift $(( $# > 0 ? 1 : 0 ))
 
 "$root/scripts/setup.sh"
+source "$root/scripts/ccache.sh"
 
 # libFuzzer ships with clang's runtime libraries; only fuzzing needs them
 missing=()

@@ -9,13 +9,19 @@ build="${ZIROD_BUILD_DIR:-$root/build}"
 
 if [ "${1:-}" = "--system" ]; then
     prefix=/usr/local
-    dirs=(-DZIROD_VST3_INSTALL_DIR=lib/vst3 -DZIROD_LV2_INSTALL_DIR=lib/lv2)
+    # absolute: CMake would take a relative folder given here as relative to where this runs
+    dirs=(-DZIROD_VST3_INSTALL_DIR="$prefix/lib/vst3" -DZIROD_LV2_INSTALL_DIR="$prefix/lib/lv2")
 else
     prefix="$HOME/.local"
     dirs=(-DZIROD_VST3_INSTALL_DIR="$HOME/.vst3" -DZIROD_LV2_INSTALL_DIR="$HOME/.lv2")
 fi
 
-ZIROD_CMAKE_ARGS="${dirs[*]}" "$root/scripts/build.sh" --target YonsZirod_Standalone YonsZirod_VST3 YonsZirod_LV2 zirod-render
+"$root/scripts/build.sh" --target YonsZirod_Standalone YonsZirod_VST3 YonsZirod_LV2 zirod-render
+
+# the plugin folders go into the build tree's configuration, each one argument: a home
+# folder may have a blank in its path
+echo "install: plugin folders ${dirs[*]}"
+cmake -S "$root" -B "$build" "${dirs[@]}" > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
 
 sudo=""
 if [ "$prefix" = /usr/local ] && [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi

@@ -4,24 +4,31 @@
 set -euo pipefail
 
 packages=(
-  # toolchain
-  build-essential g++ cmake pkg-config git
-  # the framework and the libraries its modules link
+  # toolchain; ccache serves a tree that is built again on this machine (another build
+  # folder, a clean clone, CI) from what it compiled before
+  build-essential cmake pkg-config ccache
+  # the framework (juce-tools brings juceaide, which its CMake support runs)
   juce-modules-source juce-tools
-  libasound2-dev libjack-jackd2-dev libcurl4-openssl-dev libfreetype-dev libfontconfig1-dev
+  # what the framework's modules compile against: ALSA and JACK for the standalone's
+  # audio (the app opens libjack at run time), FreeType for text, the X11 headers of the
+  # windowing code, and the codecs Debian's JUCE takes from the system instead of its
+  # own copies. No web view and no curl: the build turns both off.
+  libasound2-dev libjack-jackd2-dev libfreetype-dev
   libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
-  libgl-dev libgtk-3-dev libwebkit2gtk-4.0-dev lv2-dev
   libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
   # the state reader's XML parser
   libexpat1-dev
+  # zirod-render's command line
+  libcli11-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
-  # headless GUI tests (XTest drives the editor as a user would) and looking at the result
-  xvfb xauth xdotool x11-utils imagemagick libxtst-dev
+  libgtest-dev libbenchmark-dev
+  # headless GUI tests: xvfb-run (with xauth) gives them a display, xdotool drives the
+  # app's window, XTest drives the editor with a user's mouse and keys
+  xvfb xauth xdotool libxtst-dev
   # LV2 validation: the schemas come with lv2-dev, sord_validate with sordi; lv2info,
   # and jalv on a dummy JACK server with its MIDI sequencer and recorder, load and play
-  # the plugin; sox measures the recording
-  lilv-utils sordi jalv jackd2 sox
+  # the plugin (jackd2 also serves the standalone's JACK test); sox measures the recording
+  lilv-utils sordi lv2-dev jalv jackd2 sox
   # the editor's typeface: Lato stands in for Avenir Next (regular, bold and italic)
   fonts-lato
 )

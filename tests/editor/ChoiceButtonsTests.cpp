@@ -75,7 +75,7 @@ TEST_F (ChoiceRow, ClickingTheLitButtonSendsNothing)
     HostLog host (parameter ("direction"));
 
     row.getButton (0)->triggerClick();
-    pumpMessages();
+    pumpUntilHandled();
 
     EXPECT_TRUE (host.events.isEmpty()) << host.events.joinIntoString (", ");
     EXPECT_EQ (changes, 0);
@@ -90,7 +90,7 @@ TEST_F (ChoiceRow, ClickingAnotherButtonIsOneCompleteGesture)
     HostLog host (parameter ("direction"));
 
     row.getButton (2)->triggerClick();
-    pumpMessages();
+    pumpUntilHandled();
 
     EXPECT_EQ (host.events, juce::StringArray ({ "begin", "value", "end" }));
     EXPECT_EQ (parameter ("direction").convertFrom0to1 (parameter ("direction").getValue()), 2.0f);
@@ -111,7 +111,7 @@ TEST_F (ChoiceRow, HostAutomationMovesTheLightOnTheMessageThread)
     EXPECT_EQ (litButtons (row), juce::Array<int> { 0 });
     EXPECT_TRUE (reported.isEmpty());
 
-    pumpMessages();
+    pumpUntilHandled();
 
     EXPECT_EQ (litButtons (row), juce::Array<int> { 2 });
     EXPECT_EQ (reported, juce::Array<int> { 2 });

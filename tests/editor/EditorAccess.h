@@ -17,6 +17,7 @@ struct EditorTestAccess
     static juce::HyperlinkButton& websiteLink (Editor& e)   { return e.websiteLink; }
     static RiserDisplay& display (Editor& e)                { return e.display; }
     static juce::MidiKeyboardComponent& keyboard (Editor& e) { return e.keyboard; }
+    static AudioDeviceNotice& deviceNotice (Editor& e)      { return e.deviceNotice; }
 
     static juce::Label& noiseCaption (Editor& e)            { return e.noiseCaption; }
     static juce::Label& playCaption (Editor& e)             { return e.playCaption; }
@@ -44,22 +45,6 @@ struct EditorTestAccess
 
     static void runTimerStep (Editor& e)                    { e.timerCallback(); }
 };
-
-/** Pumps the message loop until the condition holds or the time is up; says which. */
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 2000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        pumpMessages (5);
-    }
-
-    return true;
-}
 
 /** Whether a component is shown as a control that is not in use. */
 inline bool isDimmed (const juce::Component& c)

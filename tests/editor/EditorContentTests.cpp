@@ -1,6 +1,7 @@
 #include "ChoiceButtons.h"
 #include "PluginEditor.h"
 
+#include "EditorAccess.h"
 #include "Rendering.h"
 
 #include <gtest/gtest.h>
@@ -391,11 +392,18 @@ TEST (EditorPreview, WritesTheSurfaceWithItsPiecesInPlace)
 
 TEST (EditorPreview, WritesTheWholeEditor)
 {
-    // the finished editor as it opens, a riser on its way up
+    // the finished editor as the README shows it (scripts/pictures.sh): C4 held on the
+    // keyboard, its riser on the way up from C4 to C6
     ZereRiserProcessor processor;
     ZereRiserEditor editor (processor);
     auto& content = *dynamic_cast<Content*> (editor.getChildComponent (0));
     content.shownProgress = 0.6f;
+
+    processor.keyboardState.noteOn (1, 60, 1.0f);
+    processor.sweepStartNote = 60.0f;
+    processor.sweepEndNote = 84.0f;
+    processor.sweepPosition = 0.6f;
+    EditorTestAccess::display (editor).refresh();
 
     writePng (render (editor), "editor.png");
 

@@ -228,6 +228,13 @@ TEST_F (EditorOnProcessor, EveryControlExplainsItselfInATooltip)
         if (std::find (silent.begin(), silent.end(), child) != silent.end())
             continue;
 
+        if (child == &Access::deviceNotice (editor))
+        {
+            EXPECT_TRUE (Access::deviceNotice (editor).settingsButton.getTooltip().isNotEmpty());
+            ++controls;
+            continue;
+        }
+
         if (auto* row = dynamic_cast<ChoiceButtons*> (child))
         {
             for (int i = 0; i < row->getNumButtons(); ++i, ++controls)
@@ -242,8 +249,9 @@ TEST_F (EditorOnProcessor, EveryControlExplainsItselfInATooltip)
         ++controls;
     }
 
-    // 12 knobs, 17 choice buttons, 3 combo boxes, the tempo bar and the link
-    EXPECT_EQ (controls, 12 + 17 + 3 + 1 + 1);
+    // 12 knobs, 17 choice buttons, 3 combo boxes, the tempo bar, the link and the
+    // standalone app's button to its audio settings
+    EXPECT_EQ (controls, 12 + 17 + 3 + 1 + 1 + 1);
 }
 
 TEST_F (EditorOnProcessor, TheHeaderArtLinksToTheMakersWebsite)

@@ -123,10 +123,16 @@ TEST_F (KeyboardOnProcessor, NotesFromTheHostLightTheirKeys)
     EXPECT_EQ (voice->started, std::vector<int> { 72 });
 
     // the key is drawn down: its colour turns to the key-down overlay
-    pumpMessages (120);
     auto& keyboard = Access::keyboard (editor);
     const auto key = keyboard.getRectangleForKey (72).toNearestInt();
-    const auto image = render (keyboard);
+    juce::Image image;
+    const auto keyDown = [&]
+    {
+        image = render (keyboard);
+        return (bool) coloursMatch (image.getPixelAt (key.getCentreX(), key.getBottom() - 20), juce::Colour (0xff8fe0ff), 24);
+    };
+
+    EXPECT_TRUE (pumpUntil (keyDown));
     const auto down = image.getPixelAt (key.getCentreX(), key.getBottom() - 20);
     EXPECT_TRUE (coloursMatch (down, juce::Colour (0xff8fe0ff), 24)) << down.toDisplayString (true);
 

@@ -78,9 +78,17 @@ TEST (EditorLayout, EveryChildSitsAtItsDesignBoundsAtEverySize)
         }
     }
 
+    // the standalone app's notice of a missing audio device lies over the display, and
+    // outside the app (here, as in a plugin host) it never shows
+    auto& notice = Access::deviceNotice (editor);
+    Access::runTimerStep (editor);
+    EXPECT_EQ (notice.getBounds(), juce::Rectangle<int> (210, 206, 560, 76));
+    EXPECT_EQ (notice.getParentComponent(), &content);
+    EXPECT_FALSE (notice.isVisible());
+
     // everything the editor shows lies on the scaled surface; beside it only the
     // tooltip window and the resize corner, which keep their size at every scale
-    EXPECT_EQ (content.getNumChildComponents(), (int) layout.size());
+    EXPECT_EQ (content.getNumChildComponents(), (int) layout.size() + 1);
     EXPECT_EQ (Access::tooltipWindow (editor).getParentComponent(), &editor);
     EXPECT_EQ (editor.getNumChildComponents(), 3);
 }

@@ -216,10 +216,18 @@ TEST (EditorGlow, FollowsTheClimbingRisersProgress)
 
 namespace
 {
-    /** A transparent layer over the surface that notes which probe points each paint covered. */
-    struct PaintProbe : juce::Component
+    /** A transparent layer over the surface that notes which probe points each paint
+        covered, where each paint was (for the message of a failure), and whether the X
+        server had mapped the window by then. */
+    struct PaintProbe : juce::Component, private juce::ComponentListener
     {
-        PaintProbe()   { setInterceptsMouseClicks (false, false); }
+        explicit PaintProbe (juce::Component& w) : window (w)
+        {
+            setInterceptsMouseClicks (false, false);
+            window.addComponentListener (this);
+        }
+
+        ~PaintProbe() override   { window.removeComponentListener (this); }
 
         void paint (juce::Graphics& g) override
         {
@@ -228,16 +236,47 @@ namespace
             for (auto p : points)
                 covered.push_back (g.clipRegionIntersects ({ p.x, p.y, 1, 1 }));
 
-            paints.push_back (covered);
+            paints.push_back ({ covered, g.getClipBounds(), mapped });
+        }
+
+        /** The server's expose of the mapped window: it repaints all of it. */
+        bool exposedWhole() const
+        {
+            return std::any_of (paints.begin(), paints.end(), [] (const auto& p)
+                                { return p.afterMap && std::all_of (p.covered.begin(), p.covered.end(), [] (bool c) { return c; }); });
         }
 
         bool anyPaintCovered (size_t point) const
         {
-            return std::any_of (paints.begin(), paints.end(), [point] (const auto& c) { return c[point]; });
+            return std::any_of (paints.begin(), paints.end(), [point] (const auto& p) { return p.covered[point]; });
         }
 
+        juce::String paintsCovering (size_t point) const
+        {
+            juce::String text ("paints covering it: ");
+
+            for (const auto& p : paints)
+                if (p.covered[point])
+                    text << "(" << p.area.toString() << ") ";
+
+            return text;
+        }
+
+        struct Paint
+        {
+            std::vector<bool> covered;
+            juce::Rectangle<int> area;
+            bool afterMap;
+        };
+
         std::vector<juce::Point<int>> points;
-        std::vector<std::vector<bool>> paints;
+        std::vector<Paint> paints;
+
+    private:
+        void componentBroughtToFront (juce::Component&) override   { mapped = true; }
+
+        juce::Component& window;
+        bool mapped = false;   // the framework hears of the server's MapNotify as a coming to the front
     };
 }
 
@@ -247,7 +286,7 @@ TEST (EditorGlow, OnlyTheGlowSquareIsRepaintedAndOnlyWhenTheProgressMoves)
     ZereRiserEditor editor (processor);
     auto& content = Access::content (editor);
 
-    PaintProbe probe;
+    PaintProbe probe (editor);
     // inside the glow square but outside the display, which may repaint itself
     probe.points = { { 690, 120 }, { 520, 470 },
     // outside the glow square
@@ -257,15 +296,17 @@ TEST (EditorGlow, OnlyTheGlowSquareIsRepaintedAndOnlyWhenTheProgressMoves)
     probe.setBounds (content.getLocalBounds());
     content.addAndMakeVisible (probe);
 
+    // The framework may paint the window before the server has mapped it; the server's
+    // expose of the mapped window repaints all of it, whenever the server gets to it
+    // (a second or more later on a busy machine): the watching starts after that paint.
     OnScreen window (editor);
-    ASSERT_TRUE (pumpUntil ([&] { return probe.anyPaintCovered (0); })) << "the window never painted";
-    pumpMessages (200);
+    ASSERT_TRUE (pumpUntil ([&] { return probe.exposedWhole(); })) << "the mapped window was never painted whole";
 
     // nothing moves: no repaint of the glow
     probe.paints.clear();
     pumpMessages (300);
-    EXPECT_FALSE (probe.anyPaintCovered (0));
-    EXPECT_FALSE (probe.anyPaintCovered (1));
+    EXPECT_FALSE (probe.anyPaintCovered (0)) << probe.paintsCovering (0);
+    EXPECT_FALSE (probe.anyPaintCovered (1)) << probe.paintsCovering (1);
 
     for (float progress : { 0.3f, 0.31f, 1.2f })
     {
@@ -275,13 +316,13 @@ TEST (EditorGlow, OnlyTheGlowSquareIsRepaintedAndOnlyWhenTheProgressMoves)
         EXPECT_TRUE (pumpUntil ([&] { return probe.anyPaintCovered (0) && probe.anyPaintCovered (1); }));
 
         for (size_t p = firstOutside; p < probe.points.size(); ++p)
-            EXPECT_FALSE (probe.anyPaintCovered (p)) << probe.points[p].toString();
+            EXPECT_FALSE (probe.anyPaintCovered (p)) << probe.points[p].toString() << ": " << probe.paintsCovering (p);
 
         // the riser holds still: no more repaints
-        pumpMessages (150);
+        pumpUntilHandled();
         probe.paints.clear();
         pumpMessages (300);
-        EXPECT_FALSE (probe.anyPaintCovered (0));
+        EXPECT_FALSE (probe.anyPaintCovered (0)) << probe.paintsCovering (0);
     }
 
     content.removeChildComponent (&probe);

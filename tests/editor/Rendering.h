@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 /** Paints a component with its children into a fresh transparent image, as the
     window would show it (software renderer, one pixel per design pixel). */
@@ -73,6 +75,35 @@ inline void pumpMessages (int milliseconds = 50)
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
    #endif
+}
+
+/** Pumps the message loop until the condition holds or the time is up; says which. The
+    time is only a bound for a test that fails: a test waits for the event it needs. */
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 10000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+
+        pumpMessages (5);
+    }
+
+    return true;
+}
+
+/** Pumps the message loop until every message posted before this call has been delivered
+    (clicks, attachment updates, menu results): the queue is first in, first out, so a
+    marker posted now arrives after them. Whatever a busy machine does to the timing, what
+    was already on its way has then arrived. */
+inline void pumpUntilHandled()
+{
+    auto delivered = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([delivered] { delivered->store (true); });
+    const bool arrived = pumpUntil ([delivered] { return delivered->load(); });
+    EXPECT_TRUE (arrived) << "the message loop delivered nothing for 10 s";
 }
 
 #ifdef ZIROD_PREVIEW_DIR

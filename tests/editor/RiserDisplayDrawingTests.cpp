@@ -149,7 +149,8 @@ TEST_F (DisplayPoll, PollsThirtyTimesASecondOnItsOwn)
     processor.sweepEndNote = 62.0f;
     processor.sweepPosition = 0.3f;
 
-    pumpMessages (150);
+    // the display's own timer picks them up
+    EXPECT_TRUE (pumpUntil ([this] { return display.progress == 0.3f; }));
 
     EXPECT_FLOAT_EQ (display.progress, 0.3f);
     EXPECT_FLOAT_EQ (display.getStartNote(), 50.0f);

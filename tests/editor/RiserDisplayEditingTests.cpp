@@ -481,7 +481,7 @@ TEST_F (DisplayTemplates, RightClickOpensTheMenuAndTheChoiceArrivesLater)
 
     menu->exitModalState (7);   // "Welle"
     expectSameCurve (processor.getCurve(), fourPoints);
-    pumpMessages (100);
+    pumpUntilHandled();   // the menu's result is delivered as a message
 
     expectSameCurve (processor.getCurve(), RiserDisplay::curveTemplate (6, 0.3f), 1.0e-6f);
     EXPECT_EQ (openMenu(), nullptr);
@@ -505,9 +505,9 @@ TEST_F (DisplayTemplates, AChoiceArrivingAfterTheDisplayHasGoneIsIgnored)
     if (auto* stillOpen = openMenu())
         stillOpen->exitModalState (3);
 
-    pumpMessages (200);
+    pumpUntilHandled();   // the menu's result is delivered as a message
     juce::PopupMenu::dismissAllActiveMenus();
-    pumpMessages (50);
+    pumpUntilHandled();
 
     EXPECT_EQ (processor.curveVersion.load(), version);
     EXPECT_EQ (raw ("curveMode"), 0.0f);

@@ -20,3 +20,20 @@ void ignoreXErrorsAsTheAppDoes()
 {
     XSetErrorHandler (ignoreError);
 }
+
+void wakeWindowEventHandling (unsigned long window)
+{
+    // one connection for the life of the test program, used from the message thread only
+    static Display* const display = XOpenDisplay (nullptr);
+
+    if (display == nullptr || window == 0)
+        return;
+
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = (Window) window;
+    event.xclient.message_type = XInternAtom (display, "ZIROD_TEST_WAKE_UP", False);
+    event.xclient.format = 32;
+    XSendEvent (display, (Window) window, False, NoEventMask, &event);
+    XFlush (display);
+}

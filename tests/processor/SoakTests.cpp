@@ -1,4 +1,4 @@
-// A host session in fast motion: one processor driven from three threads at once, the
+// A host session in fast motion: one processor driven from four threads at once, the
 // way a DAW drives it for hours.
 //
 //  - the audio thread renders blocks of random sizes with random MIDI on all channels
@@ -6,14 +6,16 @@
 //    tempos and time signatures, and now and then prepares again at another rate;
 //  - an automation thread moves every parameter with setValueNotifyingHost, as hosts
 //    do from their own threads;
+//  - a saving thread saves the state over and over, as hosts do from a thread of
+//    their own for autosave;
 //  - the message thread (this one) opens and closes the editor, paints it, draws
 //    curves through setCurve, plays the on-screen keyboard, saves and loads state
 //    (now and then a damaged block), and once stalls on purpose.
 //
 // Every sample must be finite and within +-1, the audio thread must allocate nothing
 // and keep rendering while the message thread is stalled, the published values must
-// stay in their ranges, and the state saved at the end must load into a fresh
-// instance unchanged.
+// stay in their ranges, every state saved along the way must read back whole, and the
+// state saved at the end must load into a fresh instance unchanged.
 //
 // ZIROD_SOAK_BLOCKS and ZIROD_SOAK_SEED run it longer or with another seed.
 // Counting allocations replaces the global allocator, so this is a program of its own.
@@ -21,6 +23,7 @@
 #include "AllocationCounter.h"
 #include "ProcessorFixture.h"
 #include "RiserDisplay.h"
+#include "StateReader.h"
 #include "TarnLookAndFeel.h"
 #include "editor/XErrors.h"
 #include "editor/Rendering.h"
@@ -276,6 +279,39 @@ namespace
         }
     }
 
+    /** What the saving thread found. */
+    struct SaveReport
+    {
+        long saves = 0;
+        long unreadable = 0;
+        juce::String firstUnreadable;
+    };
+
+    /** The host saving the project from a thread of its own, as hosts do for autosave and
+        undo snapshots, while the editor draws curves and loads states on the message thread.
+        Every block it saves must read back as a whole state. */
+    void saveFromHostThread (ZereRiserProcessor& processor, const std::atomic<bool>& stop, SaveReport& report)
+    {
+        // not the live tree's type: a load on the message thread replaces that tree
+        const juce::Identifier stateType ("ZERUZIZIR");
+
+        while (! stop.load())
+        {
+            juce::MemoryBlock block;
+            processor.getStateInformation (block);
+            ++report.saves;
+
+            const auto reading = zirod::readStateBlock (block.getData(), block.getSize(), stateType);
+            const bool whole = reading.accepted() && reading.tree.hasProperty ("drawnCurve")
+                                && reading.tree.getNumChildren() == (int) processor.getParameters().size();
+
+            if (! whole && report.unreadable++ == 0)
+                report.firstUnreadable = block.toString().substring (0, 300);
+
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        }
+    }
+
     /** Opens the processor's editor as a host's window does, or closes it.
 
         JUCE 7.0.5 walks the processor's listener list without its lock whenever a parameter
@@ -466,7 +502,7 @@ namespace
     }
 }
 
-TEST (Soak, AHostSessionFromThreeThreads)
+TEST (Soak, AHostSessionFromFourThreads)
 {
     // the editor's windows open without a window manager, as a host's plugin window would
     ignoreXErrorsAsTheAppDoes();
@@ -481,6 +517,10 @@ TEST (Soak, AHostSessionFromThreeThreads)
 
     std::thread audioThread ([&] { audio.run (kBlocks); });
     std::thread automationThread ([&] { automate (processor, kSeed + 2, stopAutomation, automationPause); });
+
+    SaveReport saving;
+    std::atomic<bool> stopSaving { false };
+    std::thread savingThread ([&] { saveFromHostThread (processor, stopSaving, saving); });
 
     // the curve display as the editor shows it, alive for the whole session
     TarnLookAndFeel lookAndFeel;
@@ -526,9 +566,17 @@ TEST (Soak, AHostSessionFromThreeThreads)
                 break;
 
             case 2:
-            case 3:
                 processor.setCurve (randomCurve (random));
                 ++curvesDrawn;
+                break;
+
+            case 3:
+                // a drag in the curve display: one edit per mouse move, while the host saves
+                for (int i = pick (5, 60); i > 0; --i)
+                {
+                    processor.setCurve (randomCurve (random));
+                    ++curvesDrawn;
+                }
                 break;
 
             case 4:
@@ -601,6 +649,8 @@ TEST (Soak, AHostSessionFromThreeThreads)
     audioThread.join();
     stopAutomation.store (true);
     automationThread.join();
+    stopSaving.store (true);
+    savingThread.join();
 
     pumpMessages (50);
     window.close();
@@ -612,6 +662,8 @@ TEST (Soak, AHostSessionFromThreeThreads)
     EXPECT_EQ (r.badSamples, 0) << "first: " << r.firstBadValue << " in block " << r.firstBadBlock;
     EXPECT_EQ (r.allocations, 0) << "first in block " << r.firstAllocatingBlock;
     EXPECT_EQ (r.leftoverMidi, 0) << "the processor outputs no MIDI";
+    EXPECT_GT (saving.saves, 10) << "the host's thread should have saved all along";
+    EXPECT_EQ (saving.unreadable, 0) << "first: " << saving.firstUnreadable;
     EXPECT_TRUE (stalled);
     EXPECT_GE (r.blocksDuringStall, 3) << "the audio thread waited for the stalled message thread";
     EXPECT_LT (r.longestBlockDuringStall, kStallMilliseconds / 1000.0 / 2.0)
@@ -619,7 +671,7 @@ TEST (Soak, AHostSessionFromThreeThreads)
 
     std::cout << "soak: " << r.blocks << " blocks (" << r.soundingBlocks << " sounding), " << r.prepares << " prepares, " << editorsOpened
               << " editors opened, " << paints << " paints, " << curvesDrawn << " curves drawn, "
-              << statesLoaded << " states loaded; " << r.blocksDuringStall << " blocks during the "
+              << statesLoaded << " states loaded, " << saving.saves << " saved from the host's thread; " << r.blocksDuringStall << " blocks during the "
               << kStallMilliseconds << " ms stall, longest " << r.longestBlockDuringStall * 1000.0
               << " ms; longest block overall " << r.longestBlock * 1000.0 << " ms" << std::endl;
 

@@ -45,32 +45,59 @@ TEST (RenderArguments, BadInputFailsWithItsMessageAndWritesNoFile)
     temp.folder.getChildFile ("other.state").replaceWithText ("VC2!");
     temp.folder.getChildFile ("garbage.mid").replaceWithText ("MThd nonsense");
 
-    struct Case { juce::StringArray args; const char* message; };
+    // the exit status says the kind: 2 for what the command was asked, 3 where the file was to go
+    constexpr int badInput = 2, cannotWrite = 3;
+    struct Case { juce::StringArray args; const char* message; int status; };
+
+    juce::StringArray tooManyPoints;
+
+    for (int i = 0; i < 33; ++i)
+        tooManyPoints.add (juce::String (i / 32.0) + " 0.5");
 
     const Case cases[] = {
-        { { "--note", "C4" },                                     "no output file" },
-        { { "--set", "colour=Rosa", "-o", wav },                  "unknown parameter 'colour'" },
-        { { "--set", "noise=Pink", "-o", wav },                   "is not a choice of noise" },
-        { { "--set", "octaves=9", "-o", wav },                    "index runs from 0 to 5" },
-        { { "--set", "cutoff=5", "-o", wav },                     "out of range" },
-        { { "--set", "cutoff=loud", "-o", wav },                  "takes a number" },
-        { { "--set", "cutoff", "-o", wav },                       "ID=VALUE" },
-        { { "--note", "H4", "-o", wav },                          "not a MIDI note" },
-        { { "--note", "128", "-o", wav },                         "not a MIDI note" },
-        { { "--velocity", "1.5", "-o", wav },                     "--velocity" },
-        { { "--rate", "8000", "-o", wav },                        "--rate" },
-        { { "--bits", "12", "-o", wav },                          "--bits" },
-        { { "--time-signature", "4/3", "-o", wav },               "--time-signature" },
-        { { "--tempo", "0", "-o", wav },                          "--tempo" },
-        { { "--seed", "-4", "-o", wav },                          "--seed" },
-        { { "--frobnicate", "1", "-o", wav },                     "unknown option" },
-        { { "--note" },                                           "needs a value" },
-        { { "--state", temp.folder.getChildFile ("missing.state").getFullPathName(), "-o", wav }, "cannot read the state file" },
-        { { "--state", temp.folder.getChildFile ("garbage.state").getFullPathName(), "-o", wav }, "not a state saved by Yon's Zirod" },
-        { { "--state", temp.folder.getChildFile ("other.state").getFullPathName(), "-o", wav },   "not a state saved by Yon's Zirod" },
-        { { "--midi", temp.folder.getChildFile ("garbage.mid").getFullPathName(), "-o", wav },    "cannot read the MIDI file" },
-        { { "--max-seconds", "0.1", "-o", temp.folder.getChildFile ("no/such/folder.wav").getFullPathName() }, "cannot write" },
-        { { "--max-seconds", "0.1", "-o", temp.folder.getFullPathName() }, "cannot write" },
+        { { "--note", "C4" },                                     "no output file", badInput },
+        { { "--set", "colour=Rosa", "-o", wav },                  "unknown parameter 'colour'", badInput },
+        { { "--set", "noise=Pink", "-o", wav },                   "is not a choice of noise", badInput },
+        { { "--set", "octaves=9", "-o", wav },                    "index runs from 0 to 5", badInput },
+        { { "--set", "cutoff=5", "-o", wav },                     "out of range", badInput },
+        { { "--set", "cutoff=loud", "-o", wav },                  "takes a number", badInput },
+        { { "--set", "cutoff=1e3e4", "-o", wav },                 "takes a number", badInput },
+        { { "--set", "gain=-6-1", "-o", wav },                    "takes a number", badInput },
+        { { "--set", "gain=nan", "-o", wav },                     "takes a number", badInput },
+        { { "--set", "cutoff", "-o", wav },                       "ID=VALUE", badInput },
+        { { "--note", "H4", "-o", wav },                          "not a MIDI note", badInput },
+        { { "--note", "128", "-o", wav },                         "not a MIDI note", badInput },
+        { { "--velocity", "1.5", "-o", wav },                     "--velocity", badInput },
+        { { "--velocity", "0.5.5", "-o", wav },                   "--velocity", badInput },
+        { { "--rate", "8000", "-o", wav },                        "--rate", badInput },
+        { { "--rate", "48000Hz", "-o", wav },                     "--rate", badInput },
+        { { "--bits", "12", "-o", wav },                          "--bits", badInput },
+        { { "--time-signature", "4/3", "-o", wav },               "--time-signature", badInput },
+        { { "--tempo", "0", "-o", wav },                          "--tempo", badInput },
+        { { "--tempo", "130-5", "-o", wav },                      "--tempo", badInput },
+        { { "--tempo", "inf", "-o", wav },                        "--tempo", badInput },
+        { { "--hold", "1,5", "-o", wav },                         "--hold", badInput },
+        { { "--max-seconds", "0x10", "-o", wav },                 "--max-seconds", badInput },
+        { { "--seed", "-4", "-o", wav },                          "--seed", badInput },
+        { { "--seed", "4294967296", "-o", wav },                  "--seed", badInput },
+        { { "--frobnicate", "1", "-o", wav },                     "unknown option", badInput },
+        { { "-o", wav, "stray" },                                 "unexpected argument 'stray'", badInput },
+        { { "--note" },                                           "needs a value", badInput },
+        { { "--curve", "0 0", "-o", wav },                        "2 to 32 points", badInput },
+        { { "--curve", tooManyPoints.joinIntoString ("|"), "-o", wav }, "2 to 32 points", badInput },
+        { { "--curve", "0 0|1", "-o", wav },                      "point 2", badInput },
+        { { "--curve", "0 0|0.5 0.5x|1 1", "-o", wav },           "point 2", badInput },
+        { { "--curve", "0 0|0.5 0.5 2|1 1", "-o", wav },          "the bend from -1 to 1", badInput },
+        { { "--curve", "0 0|0.5 1.5|1 1", "-o", wav },            "x and y run from 0 to 1", badInput },
+        { { "--curve", "0 0|0.6 0.5|0.4 0.6|1 1", "-o", wav },    "left of the point before it", badInput },
+        { { "--curve", "0.1 0|1 1", "-o", wav },                  "start at x = 0 and end at x = 1", badInput },
+        { { "--curve", "0 0|0.9 1", "-o", wav },                  "start at x = 0 and end at x = 1", badInput },
+        { { "--state", temp.folder.getChildFile ("missing.state").getFullPathName(), "-o", wav }, "cannot read the state file", badInput },
+        { { "--state", temp.folder.getChildFile ("garbage.state").getFullPathName(), "-o", wav }, "not a state saved by Yon's Zirod", badInput },
+        { { "--state", temp.folder.getChildFile ("other.state").getFullPathName(), "-o", wav },   "not a state saved by Yon's Zirod", badInput },
+        { { "--midi", temp.folder.getChildFile ("garbage.mid").getFullPathName(), "-o", wav },    "cannot read the MIDI file", badInput },
+        { { "--max-seconds", "0.1", "-o", temp.folder.getChildFile ("no/such/folder.wav").getFullPathName() }, "cannot write", cannotWrite },
+        { { "--max-seconds", "0.1", "-o", temp.folder.getFullPathName() }, "cannot write", cannotWrite },
     };
 
     for (const auto& c : cases)
@@ -78,13 +105,50 @@ TEST (RenderArguments, BadInputFailsWithItsMessageAndWritesNoFile)
         SCOPED_TRACE (c.args.joinIntoString (" "));
         const auto run = runCommand (c.args);
 
-        EXPECT_NE (run.exitCode, 0);
+        EXPECT_EQ (run.exitCode, c.status);
         EXPECT_NE (run.err.find (c.message), std::string::npos) << run.err;
         EXPECT_FALSE (juce::File (wav).exists());
     }
 
     // nothing but the files the test put there: no partial file was left behind
     EXPECT_EQ (temp.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 3);
+}
+
+TEST (RenderArguments, NumbersAreReadWhole)
+{
+    struct Case { const char* text; std::optional<double> number; };
+
+    const Case cases[] = {
+        { "120", 120.0 }, { " 0.5 ", 0.5 }, { "-6", -6.0 }, { "+2", 2.0 }, { "1e3", 1000.0 }, { ".25", 0.25 },
+        { "130-5", {} }, { "0.5.5", {} }, { "1e3e4", {} }, { "+-1", {} }, { "--1", {} }, { "1,5", {} },
+        { "0x10", {} }, { "nan", {} }, { "inf", {} }, { "1e999", {} }, { "", {} }, { "-", {} }, { "12 BPM", {} },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (zirod::parseNumber (c.text), c.number) << c.text;
+}
+
+TEST (RenderArguments, OptionsTakeBothSpellingsAndSetRepeats)
+{
+    const auto parsed = zirod::parseRenderArguments ({ "--tempo=128", "--set", "noise=Rosa", "--set=cutoff=1200",
+                                                       "--curve", "0 0|0.5 0.2 0.6|1 1", "--seed", "7", "-q", "-o", "x.wav" });
+    ASSERT_TRUE (parsed.error.isEmpty()) << parsed.error;
+
+    const auto& o = parsed.options;
+    EXPECT_EQ (o.tempo, 128.0);
+    ASSERT_EQ (o.settings.size(), 2u);
+    EXPECT_EQ (o.settings[0], std::make_pair (juce::String ("noise"), juce::String ("Rosa")));
+    EXPECT_EQ (o.settings[1], std::make_pair (juce::String ("cutoff"), juce::String ("1200")));
+    EXPECT_EQ (o.seed, 7u);
+    EXPECT_TRUE (o.quiet);
+    EXPECT_EQ (o.output.getFileName(), "x.wav");
+
+    riser::CurveShape curve;
+    ASSERT_TRUE (zirod::readCurveArgument (*o.curveText, curve).isEmpty());
+    EXPECT_EQ (curve.numPoints, 3);
+    EXPECT_FLOAT_EQ (curve.y[1], 0.2f);
+    EXPECT_FLOAT_EQ (curve.bend[1], 0.6f);
+    EXPECT_FLOAT_EQ (curve.bend[2], 0.0f);
 }
 
 TEST (RenderArguments, ADamagedStateFileIsRefusedWithItsReasonAndWritesNoFile)

@@ -70,10 +70,12 @@ juce::String applySetting (ZereRiserProcessor& processor, const juce::String& id
     {
         const auto& range = param->getNormalisableRange();
 
-        if (! isPlainNumber (valueText))
+        const auto number = parseNumber (valueText);
+
+        if (! number.has_value())
             return id + " takes a number, not '" + valueText + "'";
 
-        plain = valueText.getFloatValue();
+        plain = (float) *number;
 
         if (! (plain >= range.start && plain <= range.end))
             return id + "=" + valueText + " is out of range: " + juce::String (range.start) + " to " + juce::String (range.end);
@@ -314,14 +316,18 @@ int runRenderCommand (const juce::StringArray& args, std::ostream& out, std::ost
         return 0;
     }
 
-    const auto fail = [&err] (const juce::String& message)
+    // the exit status tells a script what kind of thing went wrong: what it was asked
+    // (arguments, the files it reads) or where the result was to go
+    enum ExitStatus { badInput = 2, cannotWrite = 3 };
+
+    const auto fail = [&err] (ExitStatus status, const juce::String& message)
     {
         err << "zirod-render: " << message << "\n";
-        return message.startsWith ("cannot write") ? 3 : 2;
+        return (int) status;
     };
 
     if (parsed.error.isNotEmpty())
-        return fail (parsed.error);
+        return fail (badInput, parsed.error);
 
     ZereRiserProcessor processor;
 
@@ -330,24 +336,35 @@ int runRenderCommand (const juce::StringArray& args, std::ostream& out, std::ost
 
     if (options.stateFile != juce::File())
         if (auto error = loadStateFile (processor, options.stateFile); error.isNotEmpty())
-            return fail (error);
+            return fail (badInput, error);
 
     if (options.curveText.has_value())
     {
-        processor.setCurve (curveFromText (*options.curveText));
-        applySetting (processor, zirod::idOf (zirod::Param::curveMode), "Gezeichnet");
+        riser::CurveShape curve;
+
+        if (auto error = readCurveArgument (*options.curveText, curve); error.isNotEmpty())
+            return fail (badInput, "--curve: " + error);
+
+        processor.setCurve (curve);
+
+        // the processor repairs what it cannot play; a curve it changed is not the one asked for
+        if (curveToText (processor.getCurve()) != curveToText (curve))
+            return fail (badInput, "--curve: the instrument cannot play '" + *options.curveText + "' as given");
+
+        if (auto error = applySetting (processor, zirod::idOf (zirod::Param::curveMode), "Gezeichnet"); error.isNotEmpty())
+            return fail (badInput, "--curve: " + error);
     }
 
     for (const auto& [id, value] : options.settings)
         if (auto error = applySetting (processor, id, value); error.isNotEmpty())
-            return fail (error);
+            return fail (badInput, error);
 
     Performance performance;
 
     if (options.midiFile != juce::File())
     {
         if (auto error = readMidiFile (options.midiFile, performance); error.isNotEmpty())
-            return fail (error);
+            return fail (badInput, error);
     }
     else
     {
@@ -371,7 +388,7 @@ int runRenderCommand (const juce::StringArray& args, std::ostream& out, std::ost
     }
 
     if (auto error = writeWav (result.audio, options.sampleRate, options.bitDepth, options.output); error.isNotEmpty())
-        return fail (error);
+        return fail (cannotWrite, error);
 
     if (! options.quiet)
     {

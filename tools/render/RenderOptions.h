@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "CurveShape.h"
+
 #include <optional>
 #include <utility>
 #include <vector>
@@ -43,9 +45,18 @@ ParsedOptions parseRenderArguments (const juce::StringArray& args);
     middle C being "C4". -1 when the text is neither or lies outside 0..127. */
 int parseNote (const juce::String& text);
 
+/** A drawn curve from its text ("x y bend" per point, joined by "|"), read strictly:
+    2 to 32 points, each with two or three whole numbers, x from 0 to 1 never falling, y in
+    0..1, bend in -1..1 (0 when left out). Returns the reason it is not a curve, or an
+    empty string. Unlike the saved state's reader it repairs nothing: a command line
+    that asks for another curve than the one it would get is refused. */
+juce::String readCurveArgument (const juce::String& text, riser::CurveShape& curve);
+
+/** The help text. */
 juce::String renderUsage();
 
-/** Whether the text is a plain decimal number ("0.5", "-6", "1e3"), as the options take them. */
-bool isPlainNumber (const juce::String& text);
+/** The text read whole as a finite decimal number ("0.5", "-6", "+2", "1e3"), as every
+    option and --set take numbers; nothing for "130-5", "0.5.5", "1e3e4", "nan" or "". */
+std::optional<double> parseNumber (const juce::String& text);
 
 } // namespace zirod
