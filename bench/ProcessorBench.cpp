@@ -14,14 +14,21 @@ namespace
         param.setValueNotifyingHost (param.convertTo0to1 (value));
     }
 
+    using Path = riser::VoiceBank::Path;
+
     // The whole processor as a host drives it: the given number of held risers sweeping
     // over 16 bars (32 s, longer than any run here), the hall at its default, the
-    // output stage, blocks of the given size.
-    void runProcessor (benchmark::State& state, int voices)
+    // output stage, blocks of the given size; the voices in the lanes or voice by voice.
+    void runProcessor (benchmark::State& state, int voices, Path path = Path::Lanes)
     {
         const int blockSize = (int) state.range (0);
 
         ZereRiserProcessor processor;
+        processor.setVoicePath (path);
+
+        if (processor.voicePath() != path)
+            state.SkipWithError ("this processor has no AVX2 and FMA for the lanes");
+
         processor.setPlayConfigDetails (0, 2, kRate, blockSize);
         processor.prepareToPlay (kRate, blockSize);
         setPlain (processor, zirod::Param::play, 0.0f);       // hold: the voices keep sounding
@@ -54,11 +61,20 @@ namespace
         counters.report (state, samples * std::max (voices, 1), samples / kRate);
     }
 
-    void processorEightVoices (benchmark::State& state)   { runProcessor (state, kVoices); }
+    // eight voices side by side in the lanes, and the same voice by voice
+    void processorEightVoices (benchmark::State& state)         { runProcessor (state, kVoices); }
+    void processorEightVoicesScalar (benchmark::State& state)   { runProcessor (state, kVoices, Path::Scalar); }
+
+    // one voice sounding, seven idle
+    void processorOneVoice (benchmark::State& state)            { runProcessor (state, 1); }
+    void processorOneVoiceScalar (benchmark::State& state)      { runProcessor (state, 1, Path::Scalar); }
 
     // what the reverb and the output stage cost on their own
     void processorSilent (benchmark::State& state)        { runProcessor (state, 0); }
 }
 
 BENCHMARK (processorEightVoices)->ArgName ("block")->Arg (32)->Arg (128)->Arg (512)->Unit (benchmark::kMicrosecond);
+BENCHMARK (processorEightVoicesScalar)->ArgName ("block")->Arg (32)->Arg (128)->Arg (512)->Unit (benchmark::kMicrosecond);
+BENCHMARK (processorOneVoice)->ArgName ("block")->Arg (128)->Unit (benchmark::kMicrosecond);
+BENCHMARK (processorOneVoiceScalar)->ArgName ("block")->Arg (128)->Unit (benchmark::kMicrosecond);
 BENCHMARK (processorSilent)->ArgName ("block")->Arg (512)->Unit (benchmark::kMicrosecond);

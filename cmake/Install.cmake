@@ -5,6 +5,10 @@ include (GNUInstallDirs)
 
 set (ZIROD_VST3_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/vst3" CACHE PATH "Where the VST3 bundle is installed")
 set (ZIROD_LV2_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/lv2" CACHE PATH "Where the LV2 bundle is installed")
+# VST3 hosts look for presets in presets/<company>/<plugin>/ under this folder: the
+# system's share/vst3/presets, or ~/.vst3/presets for one user
+set (ZIROD_VST3_PRESET_INSTALL_DIR "${CMAKE_INSTALL_DATAROOTDIR}/vst3/presets" CACHE PATH
+     "Where VST3 presets are installed (the company and plugin folders go below it)")
 
 # the standalone keeps a command-friendly name on the PATH
 install (PROGRAMS "$<TARGET_FILE:YonsZirod_Standalone>"
@@ -22,3 +26,10 @@ install (DIRECTORY "${ZIROD_ARTEFACTS}/VST3/Yon's Zirod.vst3"
     DESTINATION "${ZIROD_VST3_INSTALL_DIR}" USE_SOURCE_PERMISSIONS)
 install (DIRECTORY "${ZIROD_ARTEFACTS}/LV2/Yon's Zirod.lv2"
     DESTINATION "${ZIROD_LV2_INSTALL_DIR}" USE_SOURCE_PERMISSIONS)
+
+# the factory presets: .vstpreset files where VST3 hosts look, and state files for the
+# standalone's "Load a saved state..." (both written by zirod-presets, tools/CMakeLists.txt)
+install (DIRECTORY "${ZIROD_PRESETS_DIR}/vst3/"
+    DESTINATION "${ZIROD_VST3_PRESET_INSTALL_DIR}/Tarn Zaze/Yon's Zirod")
+install (DIRECTORY "${ZIROD_PRESETS_DIR}/state/"
+    DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/yons-zirod/presets")

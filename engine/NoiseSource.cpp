@@ -26,15 +26,25 @@ void NoiseSource::reset (uint32_t seed) noexcept
     prevWhite = 0.0f;
 }
 
+float NoiseSource::velvetDensity (float sampleRate) noexcept
+{
+    return kVelvetImpulsesPerSecond / sampleRate;
+}
+
+float NoiseSource::velvetMagnitude (float density) noexcept
+{
+    return kVelvetLevel / std::sqrt (density);
+}
+
 float NoiseSource::velvet (float w, float sampleRate) noexcept
 {
-    const float density = kVelvetImpulsesPerSecond / sampleRate;
+    const float density = velvetDensity (sampleRate);
     const float u = (nextWhite() + 1.0f) * 0.5f;
 
     if (! (density > u))
         return 0.0f;
 
-    const float magnitude = kVelvetLevel / std::sqrt (density);
+    const float magnitude = velvetMagnitude (density);
     return w >= 0.0f ? magnitude : -magnitude;
 }
 

@@ -78,6 +78,10 @@ struct NoiseSource
         return n;
     }
 
+    /** The velvet noise's chance of an impulse per sample, and the size of one. */
+    static float velvetDensity (float sampleRate) noexcept;
+    static float velvetMagnitude (float density) noexcept;
+
 private:
     /** Sparse impulses at a fixed rate per second: the fewer per sample, the larger
         each one, so the power stays the same at every sample rate. Draws a second

@@ -139,6 +139,52 @@ float Voice::noteAt (float atProgress, float knobExponent) const noexcept
     return (to - from) * s + from + pitchBend;
 }
 
+void Voice::notesAt (const float* atProgress, float* notes, int numSamples, float knobExponent) const noexcept
+{
+    // first the curve at every progress, then the notes: a loop of calls and a loop of arithmetic
+    if (params.curveMode)
+        for (int i = 0; i < numSamples; ++i)
+            notes[i] = params.shape.valueAt (atProgress[i]);
+    else
+        for (int i = 0; i < numSamples; ++i)
+            notes[i] = knobCurvePower (atProgress[i], knobExponent);
+
+    const float from = (float) startNote;
+    const float to = (float) endNote();
+    const float bend = pitchBend;
+
+    for (int i = 0; i < numSamples; ++i)
+        notes[i] = (to - from) * notes[i] + from + bend;
+}
+
+bool Voice::coefficientsDue() noexcept
+{
+    // the counter wraps; the first sample after note start updates, then every eighth
+    const auto counter = (uint32_t) sampleCounter;
+    sampleCounter = (int32_t) (counter + 1u);
+    return (counter & 7u) == 0;
+}
+
+int Voice::planCourse (ChunkPlan& plan, bool* due, int numSamples, const BlockValues& b) noexcept
+{
+    int n = 0;
+
+    while (n < numSamples)
+    {
+        plan.p0[n] = progress;
+        due[n] = coefficientsDue();
+        stepEnvelope (b.attackStep);
+        plan.level[n] = envLevel;
+        stepProgress (b.step);
+        ++n;
+
+        if (envState == Idle)
+            break;
+    }
+
+    return n;
+}
+
 void Voice::stepEnvelope (float attackStep) noexcept
 {
     switch (envState)

@@ -117,7 +117,10 @@ struct Voice
     /** The samples render() works through at a time. */
     static constexpr int kChunkSamples = 64;
 
-private:
+    //==============================================================================
+    // The pieces render() is made of, for the voice bank, which renders the audio
+    // chains of several voices side by side and leaves the rest to each voice.
+
     /** What stays the same for a whole block: computed once per render() call. */
     struct BlockValues
     {
@@ -140,20 +143,49 @@ private:
         float hissA1, hissA2, hissA3, hissK;
     };
 
-    float noteAt (float atProgress, float knobExponent) const noexcept;
+    /** The sweep and envelope of a chunk, worked out before its audio: they never
+        look at the audio, so they can run ahead of it. */
+    struct ChunkPlan
+    {
+        float p0[kChunkSamples];           // progress at each sample's start
+        float period[kChunkSamples];       // resonator period in samples
+        float level[kChunkSamples];        // envelope level after the step
+        float swirlStep[kChunkSamples];    // tremolo phase advance of the sample
+        int updateAt[kChunkSamples];       // index into updates, or -1
+        Coefficients updates[kChunkSamples / 8 + 1];
+        int numUpdates;
+    };
+
     BlockValues blockValues() const noexcept;
-    Coefficients coefficientsAt (const BlockValues&, float note) const noexcept;
+
+    /** Advances the sweep, the envelope and the coefficient schedule over up to
+        numSamples (at most kChunkSamples) samples and notes what the audio chain
+        needs; stops after the sample in which the voice falls silent. Returns the
+        number of samples planned. The audio coefficients are not applied (the chain
+        takes them at their samples) and the tremolo phase is not advanced (the
+        output stage steps it by swirlStep). */
+    int planChunk (ChunkPlan&, int numSamples, const BlockValues&) noexcept;
+
+    /** Takes one update of the audio coefficients. */
     void applyCoefficients (const Coefficients&) noexcept;
+
+private:
+    Coefficients coefficientsAt (const BlockValues&, float note) const noexcept;
+    float noteAt (float atProgress, float knobExponent) const noexcept;
+    void notesAt (const float* atProgress, float* notes, int numSamples, float knobExponent) const noexcept;
     float channelSample (NoiseSource&, float& roughLow, DelayLine&, float period) noexcept;
     void mixSample (float period, float p0, float hissLevel, float& preLeft, float& preRight) noexcept;
-    float outputAmp (float p0, float level, const BlockValues&) noexcept;
+    float swirlStep (float p0) const noexcept;
+    void stepSwirl (float step) noexcept;
+    bool coefficientsDue() noexcept;
+    int planCourse (ChunkPlan&, bool* due, int numSamples, const BlockValues&) noexcept;
+    float outputAmp (float p0, float level, float phase, const BlockValues&) const noexcept;
     void stepEnvelope (float attackStep) noexcept;
     void setProgress (double exact) noexcept;
 
     int renderChunk (float* left, float* right, int numSamples, const BlockValues&) noexcept;
-    void mixChunk (const float* period, const float* p0, const int* updateAt, const Coefficients* updates,
-                   float hissLevel, float* preLeft, float* preRight, int numSamples) noexcept;
-    void finishChunk (const float* p0, const float* level, const float* preLeft, const float* preRight,
+    void mixChunk (const ChunkPlan&, float hissLevel, float* preLeft, float* preRight, int numSamples) noexcept;
+    void finishChunk (const ChunkPlan&, const float* preLeft, const float* preRight,
                       float* left, float* right, int numSamples, const BlockValues&) noexcept;
 };
 

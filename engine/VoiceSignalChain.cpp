@@ -42,14 +42,6 @@ namespace
         return sampleRate / resonatorFrequency (noteFrequency (note), sampleRate);
     }
 
-    bool isCoefficientSample (int32_t& sampleCounter) noexcept
-    {
-        // the counter wraps; the first sample after note start updates, then every eighth
-        const auto counter = (uint32_t) sampleCounter;
-        sampleCounter = (int32_t) (counter + 1u);
-        return (counter & 7u) == 0;
-    }
-
     float saturate (float x, float drive, float makeup, float amp) noexcept
     {
         return std::tanh (x * drive) * makeup * amp;
@@ -232,14 +224,22 @@ void Voice::mixSample (float period, float p0, float hissLevel, float& preLeft, 
     preRight = mid - side + 0.85f * h;
 }
 
-float Voice::outputAmp (float p0, float level, const BlockValues&) noexcept
+float Voice::swirlStep (float p0) const noexcept
+{
+    // the tremolo speeds up over the riser
+    return swirlRate (p0) / sampleRate;
+}
+
+void Voice::stepSwirl (float step) noexcept
+{
+    const float phi = swirlPhase + step;
+    swirlPhase = phi - floorOf (phi);
+}
+
+float Voice::outputAmp (float p0, float level, float phase, const BlockValues&) const noexcept
 {
     const float sw = swellGain (p0, params.swell);
-
-    // the tremolo speeds up over the riser
-    const float phi = swirlPhase + swirlRate (p0) / sampleRate;
-    swirlPhase = phi - floorOf (phi);
-    const float trem = tremoloGain (params.swirl, swirlPhase);
+    const float trem = tremoloGain (params.swirl, phase);
 
     return level * velocityGain * sw * trem;
 }
@@ -259,15 +259,16 @@ void Voice::nextSample (float& left, float& right) noexcept
     const float p0 = progress;   // swell, swirl and width follow the progress at the sample's start
     const float period = resonatorPeriod (currentNote(), sampleRate);
 
-    if (isCoefficientSample (sampleCounter))
+    if (coefficientsDue())
         updateCoefficients();
 
     float preLeft, preRight;
     mixSample (period, p0, b.hissLevel, preLeft, preRight);
 
     stepEnvelope (b.attackStep);
+    stepSwirl (swirlStep (p0));
 
-    const float amp = outputAmp (p0, envLevel, b);
+    const float amp = outputAmp (p0, envLevel, swirlPhase, b);
     left = saturate (preLeft, b.drive, b.makeup, amp);
     right = saturate (preRight, b.drive, b.makeup, amp);
 
@@ -298,62 +299,80 @@ int Voice::render (float* left, float* right, int numSamples) noexcept
     return done;
 }
 
-int Voice::renderChunk (float* left, float* right, int numSamples, const BlockValues& b) noexcept
+// In passes: the course (progress, envelope, coefficient schedule), which never looks at
+// the note; then the notes, the periods, the tremolo steps and the coefficients due. The
+// samples of these are independent of each other, so they run as loops of function calls
+// that overlap and loops of arithmetic the compiler can vectorise, with the same
+// operations in the same order as one sample at a time.
+int Voice::planChunk (ChunkPlan& plan, int numSamples, const BlockValues& b) noexcept
 {
-    float p0[kChunkSamples], period[kChunkSamples], level[kChunkSamples];
-    int updateAt[kChunkSamples];
-    Coefficients updates[kChunkSamples / 8 + 1];
-    int numUpdates = 0;
-    int n = 0;
+    bool due[kChunkSamples];
+    const int n = planCourse (plan, due, numSamples, b);
 
-    // the sweep and the envelope, with the coefficients due in this chunk
-    while (n < numSamples)
+    float notes[kChunkSamples], x[kChunkSamples];
+    notesAt (plan.p0, notes, n, b.knobExponent);
+
+    // noteFrequency and resonatorPeriod, one step at a time
+    for (int i = 0; i < n; ++i)
+        x[i] = (notes[i] - 69.0f) / 12.0f;
+
+    for (int i = 0; i < n; ++i)
+        x[i] = std::exp2 (x[i]);
+
+    for (int i = 0; i < n; ++i)
+        plan.period[i] = sampleRate / resonatorFrequency (440.0f * x[i], sampleRate);
+
+    for (int i = 0; i < n; ++i)
+        plan.swirlStep[i] = swirlStep (plan.p0[i]);
+
+    plan.numUpdates = 0;
+
+    for (int i = 0; i < n; ++i)
     {
-        p0[n] = progress;
-        const float note = noteAt (progress, b.knobExponent);
-        period[n] = resonatorPeriod (note, sampleRate);
-        updateAt[n] = -1;
+        plan.updateAt[i] = -1;
 
-        if (isCoefficientSample (sampleCounter))
+        if (due[i])
         {
-            updates[numUpdates] = coefficientsAt (b, note);
-            updateAt[n] = numUpdates++;
+            plan.updates[plan.numUpdates] = coefficientsAt (b, notes[i]);
+            plan.updateAt[i] = plan.numUpdates++;
         }
-
-        stepEnvelope (b.attackStep);
-        level[n] = envLevel;
-        stepProgress (b.step);
-        ++n;
-
-        if (envState == Idle)
-            break;
     }
 
+    return n;
+}
+
+int Voice::renderChunk (float* left, float* right, int numSamples, const BlockValues& b) noexcept
+{
+    ChunkPlan plan;
+    const int n = planChunk (plan, numSamples, b);
+
     float preLeft[kChunkSamples], preRight[kChunkSamples];
-    mixChunk (period, p0, updateAt, updates, b.hissLevel, preLeft, preRight, n);
-    finishChunk (p0, level, preLeft, preRight, left, right, n, b);
+    mixChunk (plan, b.hissLevel, preLeft, preRight, n);
+    finishChunk (plan, preLeft, preRight, left, right, n, b);
     return n;
 }
 
 // flattened: the chain's helpers are inlined into the loop
-[[gnu::flatten]] void Voice::mixChunk (const float* period, const float* p0, const int* updateAt, const Coefficients* updates,
-                      float hissLevel, float* preLeft, float* preRight, int numSamples) noexcept
+[[gnu::flatten]] void Voice::mixChunk (const ChunkPlan& plan, float hissLevel, float* preLeft, float* preRight,
+                                       int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
     {
-        if (updateAt[i] >= 0)
-            applyCoefficients (updates[updateAt[i]]);
+        if (plan.updateAt[i] >= 0)
+            applyCoefficients (plan.updates[plan.updateAt[i]]);
 
-        mixSample (period[i], p0[i], hissLevel, preLeft[i], preRight[i]);
+        mixSample (plan.period[i], plan.p0[i], hissLevel, preLeft[i], preRight[i]);
     }
 }
 
-[[gnu::flatten]] void Voice::finishChunk (const float* p0, const float* level, const float* preLeft, const float* preRight,
-                         float* left, float* right, int numSamples, const BlockValues& b) noexcept
+[[gnu::flatten]] void Voice::finishChunk (const ChunkPlan& plan, const float* preLeft, const float* preRight,
+                                          float* left, float* right, int numSamples, const BlockValues& b) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
     {
-        const float amp = outputAmp (p0[i], level[i], b);
+        stepSwirl (plan.swirlStep[i]);
+        const float amp = outputAmp (plan.p0[i], plan.level[i], swirlPhase, b);
+
         left[i] = saturate (preLeft[i], b.drive, b.makeup, amp);
         right[i] = saturate (preRight[i], b.drive, b.makeup, amp);
     }

@@ -23,7 +23,7 @@ namespace
 
     //==============================================================================
     constexpr int kNumVoices = 8;
-    constexpr float kVoiceLevel = 0.55f;   // headroom for eight voices into the output stage
+    constexpr float kVoiceLevel = RiserSynthesiser::kVoiceLevel;
 
     /** The one sound: every voice plays it, on every note and channel. */
     struct RiserSound : juce::SynthesiserSound
@@ -33,8 +33,10 @@ namespace
     };
 
     /** Adapts one riser to the framework's synthesiser: starts and stops it from
-        MIDI, refreshes its parameters at every rendered stretch and adds its samples. */
-    class RiserSynthVoice : public juce::SynthesiserVoice
+        MIDI, refreshes its parameters at every rendered stretch and adds its samples
+        (the synthesiser renders all risers together; renderNextBlock is the same for
+        one voice alone). */
+    class RiserSynthVoice : public RiserSynthesiser::RiserVoice
     {
     public:
         explicit RiserSynthVoice (SharedVoiceState* sharedState)
@@ -86,13 +88,22 @@ namespace
         // the processor renders float only; the framework's double version stays as it is
         using juce::SynthesiserVoice::renderNextBlock;
 
-        void renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples) override
+        riser::Voice* riserToRender() noexcept override
         {
             if (voice.envState == riser::Voice::Idle)
-                return;
+                return nullptr;
 
             // knob and curve changes act on sounding risers
             voice.refresh (shared->params, shared->lengthSeconds);
+            return &voice;
+        }
+
+        void riserFellSilent() noexcept override   { clearCurrentNote(); }
+
+        void renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples) override
+        {
+            if (riserToRender() == nullptr)
+                return;
 
             float* left = output.getWritePointer (0);
             float* right = output.getNumChannels() >= 2 ? output.getWritePointer (1) : nullptr;
@@ -142,7 +153,7 @@ namespace
         }
 
         // what the processor publishes for the editor, and a fixed seed for repeatable takes
-        const riser::Voice& engineVoice() const noexcept   { return voice; }
+        const riser::Voice& engineVoice() const noexcept override   { return voice; }
         uint64_t getStartStamp() const noexcept            { return startStamp; }
         void setSeedCounter (uint32_t seed) noexcept       { seedCounter = seed; }
 

@@ -92,6 +92,12 @@ public:
     /** The parameters' raw values and objects by name, looked up once. */
     const zirod::ParameterHandles& parameters() const noexcept   { return handles; }
 
+    /** How the voices render: side by side in vector lanes (the default where the
+        processor has AVX2 and FMA) or voice by voice, the reference the lanes are
+        compared with. Call it before playing, not while the audio thread runs. */
+    void setVoicePath (riser::VoiceBank::Path path) noexcept   { synth.setVoicePath (path); }
+    riser::VoiceBank::Path voicePath() const noexcept          { return synth.voicePath(); }
+
     //==============================================================================
     juce::AudioProcessorValueTreeState apvts;
     juce::MidiKeyboardState keyboardState;

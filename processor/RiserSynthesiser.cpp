@@ -2,12 +2,51 @@
 
 #include <array>
 
+namespace
+{
+    constexpr int kMaxCandidates = 64;   // far more voices than the instrument has
+}
+
+void RiserSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int startSample, int numSamples)
+{
+    std::array<riser::Voice*, kMaxCandidates> risers {};
+    std::array<RiserVoice*, kMaxCandidates> owners {};
+    int count = 0;
+
+    for (auto* voice : voices)
+    {
+        auto* owner = dynamic_cast<RiserVoice*> (voice);
+
+        if (owner == nullptr || count == kMaxCandidates)
+        {
+            voice->renderNextBlock (output, startSample, numSamples);
+            continue;
+        }
+
+        if (auto* riser = owner->riserToRender())
+        {
+            risers[(size_t) count] = riser;
+            owners[(size_t) count++] = owner;
+        }
+    }
+
+    // a block without a sounding riser leaves the buffer untouched
+    if (count == 0)
+        return;
+
+    float* left = output.getWritePointer (0) + startSample;
+    float* right = output.getNumChannels() >= 2 ? output.getWritePointer (1) + startSample : nullptr;
+    bank.render (risers.data(), count, { left, right, kVoiceLevel }, numSamples);
+
+    for (int i = 0; i < count; ++i)
+        if (risers[(size_t) i]->envState == riser::Voice::Idle)
+            owners[(size_t) i]->riserFellSilent();
+}
+
 juce::SynthesiserVoice* RiserSynthesiser::findVoiceToSteal (juce::SynthesiserSound* soundToPlay,
                                                             int midiChannel,
                                                             int midiNoteNumber) const
 {
-    constexpr int kMaxCandidates = 64;   // far more voices than the instrument has
-
     if (voices.size() > kMaxCandidates)
         return juce::Synthesiser::findVoiceToSteal (soundToPlay, midiChannel, midiNoteNumber);
 

@@ -2,7 +2,11 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-/** The framework's synthesiser with a voice-stealing search that allocates nothing.
+#include "VoiceBank.h"
+
+/** The framework's synthesiser with the risers of all its voices rendered together in
+    the voice bank (side by side in vector lanes where the processor can), and with a
+    voice-stealing search that allocates nothing.
 
     The framework's own search empties and refills a heap array at every stolen note,
     on the audio thread. This one keeps the same preferences with a list on the stack:
@@ -12,8 +16,35 @@
 */
 class RiserSynthesiser : public juce::Synthesiser
 {
+public:
+    /** Each voice's share of the output: headroom for eight voices into the output stage. */
+    static constexpr float kVoiceLevel = 0.55f;
+
+    /** A voice that plays a riser, which the synthesiser renders in the bank. */
+    class RiserVoice : public juce::SynthesiserVoice
+    {
+    public:
+        /** The riser refreshed for the stretch about to be rendered, or null when it is silent. */
+        virtual riser::Voice* riserToRender() noexcept = 0;
+
+        /** The riser fell silent while rendering: the voice frees itself for the next note. */
+        virtual void riserFellSilent() noexcept = 0;
+
+        virtual const riser::Voice& engineVoice() const noexcept = 0;
+    };
+
+    /** The lanes where the processor has them, else voice by voice; for comparisons. */
+    void setVoicePath (riser::VoiceBank::Path path) noexcept   { bank.setPath (path); }
+    riser::VoiceBank::Path voicePath() const noexcept          { return bank.path(); }
+
 protected:
     juce::SynthesiserVoice* findVoiceToSteal (juce::SynthesiserSound* soundToPlay,
                                               int midiChannel,
                                               int midiNoteNumber) const override;
+
+    void renderVoices (juce::AudioBuffer<float>& outputAudio, int startSample, int numSamples) override;
+    using juce::Synthesiser::renderVoices;   // the double version renders voice by voice
+
+private:
+    riser::VoiceBank bank;
 };

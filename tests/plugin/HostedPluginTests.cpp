@@ -630,7 +630,8 @@ namespace
     }
 }
 
-int main (int argc, char** argv)
+/** plugin_host_tests vst3|lv2 BUNDLE [...]: damaged states. */
+int runDamagedStateHost (int argc, char** argv)
 {
     Options options;
 

@@ -43,8 +43,9 @@ awk '
 #  - the UI lists the feature ui:noUserResize among its extension data and the extension
 #    data opts:interface among its optional features: a host asks for extension data by
 #    URI at run time, and an optional feature it does not offer refuses nothing;
-#  - the program preset stores the program under the plugin's own state key
-#    <URI:Program>, which the state extension lets a plugin define without a schema.
+#  - the presets store the state under the plugin's own state key <URI:StateString>
+#    (the key the framework's wrapper restores from), which the state extension lets a
+#    plugin define without a schema.
 uri="$(sed -n 's/^<\(http[^>]*\)>$/\1/p' "$bundle/manifest.ttl" | head -1)"
 doap="http://usefulinc.com/ns/doap#"
 lv2="http://lv2plug.in/ns/lv2core#"
@@ -53,8 +54,8 @@ tolerated=(
     "^error: Subject not in domain <${lv2}Port> \| ${uri}:[A-Za-z]+ \| ${lv2}portProperty \| ${lv2}enumeration$"
     "^error: Object not in range <${lv2}ExtensionData> \| ${uri}:UI \| ${lv2}extensionData \| http://lv2plug.in/ns/extensions/ui#noUserResize$"
     "^error: Object not in range <${lv2}Feature> \| ${uri}:UI \| ${lv2}optionalFeature \| http://lv2plug.in/ns/ext/options#interface$"
-    "^error: Use of undefined property \| [^ ]+ \| ${uri}:Program \| [0-9]+$"
-    "^error: Property <${uri}:Program> has no label \| [^ ]+ \| ${uri}:Program \| [0-9]+$"
+    "^error: Use of undefined property \| [^ ]+ \| ${uri}:StateString \| [0-9]+\.[A-Za-z0-9.+]+$"
+    "^error: Property <${uri}:StateString> has no label \| [^ ]+ \| ${uri}:StateString \| [0-9]+\.[A-Za-z0-9.+]+$"
 )
 
 cp "$work/findings" "$work/left"
@@ -66,7 +67,7 @@ done
 if [ -s "$work/left" ]; then
     echo "lv2_turtle: sord_validate found problems:"; cat "$work/left"; exit 1
 fi
-echo "lv2_turtle: sord_validate: $(wc -l < "$work/findings") known findings in the framework's Turtle, nothing else"
+echo "lv2_turtle: sord_validate: $(wc -l < "$work/findings") known findings (the framework's Turtle and the presets' state key), nothing else"
 
 # The checks below read the plugin's description as triples.
 sordi -i turtle -o ntriples "file://$bundle/dsp.ttl" > "$work/dsp.nt"
@@ -107,5 +108,32 @@ awk -v lv2="$lv2" '
 if grep -q '<http://xmlns.com/foaf/0.1/mbox> <file:' "$work/dsp.nt"; then
     echo "lv2_turtle: the maintainer's mailbox is the description file itself"; exit 1
 fi
+
+# Every preset the manifest lists has a label, a bank and a state for the plugin to
+# restore, in presets.ttl; none is the framework's nameless program preset.
+cat "$bundle/manifest.ttl" "$bundle/presets.ttl" > "$work/presets-all.ttl"
+sordi -i turtle -o ntriples "file://$work/presets-all.ttl" > "$work/presets.nt"
+awk -v pset="http://lv2plug.in/ns/ext/presets#" -v uri="$uri" '
+    function literal (s) { sub (/^[^"]*"/, "", s); sub (/"[^"]*$/, "", s); return s }
+    $2 == "<http://www.w3.org/1999/02/22-rdf-syntax-ns#type>" && $3 == "<" pset "Preset>" { preset[$1] = 1 }
+    $2 == "<http://www.w3.org/2000/01/rdf-schema#label>" { label[$1] = literal ($0) }
+    $2 == "<" pset "bank>"                                 { bank[$1] = $3 }
+    $2 == "<http://lv2plug.in/ns/ext/state#state>"         { state[$1] = $3 }
+    $2 == "<" uri ":StateString>"                          { stateString[$1] = literal ($0) }
+    $2 == "<" uri ":Program>"                              { program = 1 }
+    END {
+        count = 0; bad = 0
+        for (p in preset) {
+            count++
+            if (label[p] == "")                     { print "lv2_turtle: " p " has no label"; bad = 1 }
+            if (label[bank[p]] == "")               { print "lv2_turtle: " p " has no bank with a label"; bad = 1 }
+            if (stateString[state[p]] !~ /^[0-9]+\./) { print "lv2_turtle: " p " has no state to restore"; bad = 1 }
+        }
+        if (program) { print "lv2_turtle: a program preset is still there"; bad = 1 }
+        if (count < 20) { print "lv2_turtle: only " count " presets"; bad = 1 }
+        if (bad) exit 1
+        print "lv2_turtle: " count " presets, each with a label, a bank and a state"
+    }
+' "$work/presets.nt"
 
 echo "lv2_turtle: the bundle's Turtle is valid"

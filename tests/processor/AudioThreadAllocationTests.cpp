@@ -32,9 +32,18 @@ TEST (AudioThread, TheCounterSeesAnAllocation)
     EXPECT_GE (allocations, 3);
 }
 
-TEST (AudioThread, ProcessBlockAllocatesNothing)
+// The voices side by side in the lanes (where the processor has AVX2 and FMA) and voice by voice.
+class AudioThreadPaths : public ::testing::TestWithParam<riser::VoiceBank::Path> {};
+
+TEST_P (AudioThreadPaths, ProcessBlockAllocatesNothing)
 {
     PreparedProcessor f (48000.0, 512);
+    f.processor.setVoicePath (GetParam());
+
+    if (GetParam() == riser::VoiceBank::Path::Lanes && ! riser::VoiceBank::processorHasLanes())
+        GTEST_SKIP() << "this processor has no AVX2 and FMA for the lanes";
+
+    ASSERT_EQ (f.processor.voicePath(), GetParam());
     FakePlayHead playHead;
     playHead.setTempo (128.0);
     playHead.setTimeSignature (7, 8);
@@ -92,3 +101,7 @@ TEST (AudioThread, ProcessBlockAllocatesNothing)
     EXPECT_GT (f.processor.sweepPosition.load(), -1.0f) << "the voices were sounding";
     f.processor.setPlayHead (nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P (AudioThread, AudioThreadPaths,
+                          ::testing::Values (riser::VoiceBank::Path::Lanes, riser::VoiceBank::Path::Scalar),
+                          [] (const auto& info) { return info.param == riser::VoiceBank::Path::Lanes ? "Lanes" : "VoiceByVoice"; });

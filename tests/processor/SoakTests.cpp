@@ -510,6 +510,10 @@ TEST (Soak, AHostSessionFromFourThreads)
     ZereRiserProcessor processor;
     processor.setPlayConfigDetails (0, 2, 48000.0, 512);
 
+    // the voices render side by side in the lanes wherever the processor has them
+    EXPECT_EQ (processor.voicePath(), riser::VoiceBank::processorHasLanes() ? riser::VoiceBank::Path::Lanes
+                                                                            : riser::VoiceBank::Path::Scalar);
+
     std::mt19937 random (kSeed);
     AudioThread audio (processor, kSeed + 1);
     std::atomic<bool> stopAutomation { false };

@@ -192,13 +192,19 @@ TEST (SynthVoice, AMonoBufferGetsTheAverageOfBothChannels)
     EXPECT_GT (difference, 1.0) << "the channels must differ for the average to mean something";
 }
 
+// Voice by voice the samples are the engine's exactly; in the lanes the output stage's
+// vector functions may differ from the standard ones in the last places.
 TEST (SynthVoice, AddsTheRiserAtFiftyFivePercent)
 {
+    for (const auto path : { riser::VoiceBank::Path::Scalar, riser::VoiceBank::Path::Lanes })
     for (int channels : { 2, 1 })
     {
         SCOPED_TRACE (channels);
+        SCOPED_TRACE (path == riser::VoiceBank::Path::Lanes ? "lanes" : "voice by voice");
         PreparedProcessor f (48000.0, 512, channels);
+        f.processor.setVoicePath (path);
         ProcessorTestAccess::setVoiceSeeds (f.processor, 4711u);
+        const float tolerance = f.processor.voicePath() == riser::VoiceBank::Path::Lanes ? 1e-6f : 0.0f;
 
         // the same riser, played by the engine alone: the first free voice takes the note
         riser::Voice reference;
@@ -218,12 +224,12 @@ TEST (SynthVoice, AddsTheRiserAtFiftyFivePercent)
 
             if (channels == 2)
             {
-                ASSERT_EQ (out.getSample (0, i), 0.55f * l) << "sample " << i;
-                ASSERT_EQ (out.getSample (1, i), 0.55f * r) << "sample " << i;
+                ASSERT_NEAR (out.getSample (0, i), 0.55f * l, tolerance) << "sample " << i;
+                ASSERT_NEAR (out.getSample (1, i), 0.55f * r, tolerance) << "sample " << i;
             }
             else
             {
-                ASSERT_EQ (out.getSample (0, i), (l + r) * 0.5f * 0.55f) << "sample " << i;
+                ASSERT_NEAR (out.getSample (0, i), (l + r) * 0.5f * 0.55f, tolerance) << "sample " << i;
             }
         }
     }

@@ -96,6 +96,10 @@ TEST (RenderArguments, BadInputFailsWithItsMessageAndWritesNoFile)
         { { "--state", temp.folder.getChildFile ("garbage.state").getFullPathName(), "-o", wav }, "not a state saved by Yon's Zirod", badInput },
         { { "--state", temp.folder.getChildFile ("other.state").getFullPathName(), "-o", wav },   "not a state saved by Yon's Zirod", badInput },
         { { "--midi", temp.folder.getChildFile ("garbage.mid").getFullPathName(), "-o", wav },    "cannot read the MIDI file", badInput },
+        { { "--preset", "Gibt es nicht", "-o", wav },             "no factory preset is called 'Gibt es nicht'", badInput },
+        { { "--preset", "", "-o", wav },                          "--preset", badInput },
+        { { "--preset", "Kellerflut", "--state", temp.folder.getChildFile ("other.state").getFullPathName(), "-o", wav },
+                                                                  "take one of them", badInput },
         { { "--max-seconds", "0.1", "-o", temp.folder.getChildFile ("no/such/folder.wav").getFullPathName() }, "cannot write", cannotWrite },
         { { "--max-seconds", "0.1", "-o", temp.folder.getFullPathName() }, "cannot write", cannotWrite },
     };
@@ -149,6 +153,21 @@ TEST (RenderArguments, OptionsTakeBothSpellingsAndSetRepeats)
     EXPECT_FLOAT_EQ (curve.y[1], 0.2f);
     EXPECT_FLOAT_EQ (curve.bend[1], 0.6f);
     EXPECT_FLOAT_EQ (curve.bend[2], 0.0f);
+}
+
+TEST (RenderArguments, ListsThePresetsByGroupAndStartsFromOneByName)
+{
+    const auto list = runCommand ({ "--list-presets" });
+    EXPECT_EQ (list.exitCode, 0);
+    EXPECT_EQ (list.out.find ("Klassisch\n"), 0u);
+    EXPECT_NE (list.out.find ("  Kellerflut "), std::string::npos);
+    EXPECT_NE (list.out.find (juce::String::fromUTF8 ("Hin & zurück\n").toStdString()), std::string::npos);
+
+    TempFolder temp;
+    const auto wav = temp.folder.getChildFile ("kellerflut.wav");
+    const auto run = runCommand ({ "--preset", "kellerflut", "--tempo", "240", "--seed", "1", "-q", "-o", wav.getFullPathName() });
+    EXPECT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_TRUE (wav.existsAsFile());
 }
 
 TEST (RenderArguments, ADamagedStateFileIsRefusedWithItsReasonAndWritesNoFile)

@@ -2,6 +2,7 @@
 
 #include "CurveText.h"
 #include "Divisions.h"
+#include "FactoryPreset.h"
 #include "PluginProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -305,6 +306,24 @@ namespace
     }
 }
 
+juce::String presetListing()
+{
+    juce::String text, group;
+
+    for (const auto& preset : factoryPresets())
+    {
+        if (preset.group != group)
+        {
+            group = preset.group;
+            text << (text.isEmpty() ? "" : "\n") << group << "\n";
+        }
+
+        text << "  " << preset.name.paddedRight (' ', 18) << " " << preset.description << "\n";
+    }
+
+    return text;
+}
+
 int runRenderCommand (const juce::StringArray& args, std::ostream& out, std::ostream& err, bool interactive)
 {
     const auto parsed = parseRenderArguments (args);
@@ -329,10 +348,27 @@ int runRenderCommand (const juce::StringArray& args, std::ostream& out, std::ost
     if (parsed.error.isNotEmpty())
         return fail (badInput, parsed.error);
 
+    if (options.listPresets)
+    {
+        out << presetListing();
+        return 0;
+    }
+
     ZereRiserProcessor processor;
 
     if (options.seed.has_value())
         processor.setVoiceSeeds (*options.seed);
+
+    if (options.presetName.isNotEmpty())
+    {
+        const auto* preset = findFactoryPreset (options.presetName);
+
+        if (preset == nullptr)
+            return fail (badInput, "no factory preset is called '" + options.presetName + "' (see --list-presets)");
+
+        if (auto refusal = applyPreset (*preset, processor); refusal.isNotEmpty())
+            return fail (badInput, "the factory preset '" + preset->name + "' does not load: " + refusal);
+    }
 
     if (options.stateFile != juce::File())
         if (auto error = loadStateFile (processor, options.stateFile); error.isNotEmpty())

@@ -54,6 +54,9 @@ Performance singleNote (const RenderOptions& options, double riserSeconds);
     complete. Returns an error message, or an empty string. */
 juce::String writeWav (const juce::AudioBuffer<float>& audio, double sampleRate, int bitDepth, const juce::File& target);
 
+/** The factory presets by group, a line each: what --list-presets prints. */
+juce::String presetListing();
+
 /** Everything the command does, from arguments to file. Returns the exit code. */
 int runRenderCommand (const juce::StringArray& args, std::ostream& out, std::ostream& err, bool interactive);
 

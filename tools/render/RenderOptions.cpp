@@ -62,8 +62,8 @@ namespace
     struct RawOptions
     {
         std::vector<std::string> settings;
-        std::string state, curve, note, velocity, hold, midi, rate, tempo, timeSignature, bits, maxSeconds, seed, output;
-        bool quiet = false;
+        std::string state, preset, curve, note, velocity, hold, midi, rate, tempo, timeSignature, bits, maxSeconds, seed, output;
+        bool quiet = false, listPresets = false;
     };
 
     struct CommandLine
@@ -89,6 +89,10 @@ namespace
                ->check (textCheck ([] (const std::string& v) { return juce::String (v).containsChar ('='); }, "takes ID=VALUE"));
             app.add_option ("--state", raw.state, "start from a saved state (the standalone's \"Save current state\")")
                ->type_name ("FILE")->group (sound);
+            app.add_option ("--preset", raw.preset, "start from a factory preset (see --list-presets)")
+               ->type_name ("NAME")->group (sound)
+               ->check (textCheck ([] (const std::string& v) { return juce::String::fromUTF8 (v.c_str()).trim().isNotEmpty(); },
+                                   "needs the name of a factory preset (see --list-presets)"));
             app.add_option ("--curve", raw.curve,
                             "a drawn curve, e.g. \"0 0 0|0.5 0.2 0.6|1 1 0\": x y bend per point,\n"
                             "2 to 32 points, x from 0 to 1 never falling, y 0..1, bend -1..1;\n"
@@ -138,6 +142,8 @@ namespace
                ->check (textCheck ([] (const std::string& v) { return isSeed (v); },
                                    "must be a whole number from 0 to 4294967295"));
             app.add_flag ("-q,--quiet", raw.quiet, "no progress bar and no summary")->group (output);
+            app.add_flag ("--list-presets", raw.listPresets, "list the factory presets by group, with a line each")
+               ->group (output);
 
             app.footer ("Example:\n"
                         "  zirod-render --set length=\"2 Takte\" --set noise=Rosa --tempo 128 --note C3 -o riser.wav");
@@ -161,6 +167,7 @@ namespace
                                      text (setting).fromFirstOccurrenceOf ("=", false, false).trim());
 
         if (given ("--state"))          o.stateFile = fromWorkingDirectory (raw.state);
+        if (given ("--preset"))         o.presetName = text (raw.preset).trim();
         if (given ("--curve"))          o.curveText = text (raw.curve);
         if (given ("--midi"))           o.midiFile = fromWorkingDirectory (raw.midi);
         if (given ("--note"))           o.note = parseNote (text (raw.note));
@@ -180,6 +187,7 @@ namespace
         }
 
         o.quiet = raw.quiet;
+        o.listPresets = raw.listPresets;
         o.help = given ("--help");
     }
 }
@@ -323,7 +331,9 @@ ParsedOptions parseRenderArguments (const juce::StringArray& args)
 
     if (line.app.count ("--output") > 0 && line.raw.output.empty())
         parsed.error = "the output path is empty";
-    else if (! parsed.options.help && parsed.options.output == juce::File())
+    else if (parsed.options.presetName.isNotEmpty() && parsed.options.stateFile != juce::File())
+        parsed.error = "--preset and --state each give a whole state: take one of them";
+    else if (! parsed.options.help && ! parsed.options.listPresets && parsed.options.output == juce::File())
         parsed.error = "no output file given: add --output FILE.wav (see --help)";
 
     return parsed;

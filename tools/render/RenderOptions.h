@@ -16,6 +16,7 @@ struct RenderOptions
 {
     std::vector<std::pair<juce::String, juce::String>> settings;   // --set id=value, in order
     juce::File stateFile;                   // --state: a saved state block
+    juce::String presetName;                // --preset: a factory preset by name
     std::optional<juce::String> curveText;  // --curve: a drawn curve in its text form
     int note = 60;                          // --note
     float velocity = 1.0f;                  // --velocity, 0..1
@@ -30,6 +31,7 @@ struct RenderOptions
     juce::File output;                      // --output
     bool quiet = false;                     // --quiet
     bool help = false;                      // --help
+    bool listPresets = false;               // --list-presets
 };
 
 /** The command line read into options, or the reason it could not be. */

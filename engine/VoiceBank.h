@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Voice.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace riser
+{
+
+namespace lanes
+{
+    struct Chunk;
+}
+
+/** Renders the sounding voices together: their audio chains side by side in vector
+    lanes (eight voices at a time, one per lane), while each voice keeps deciding for
+    itself what only it decides (progress, note, envelope, coefficient schedule, key
+    release, the end of its riser) and hands the lanes its per-sample values.
+
+    In the lanes: noise, tilt, the resonators' delay reads (gathers) and loops, tone mix,
+    normaliser, main and hiss filters, width, tremolo phase, swell, tremolo, envelope and
+    saturation. Per voice: the course of the riser, and everything that calls a standard
+    function whose result feeds back into the voice (the curve's power, the note's and
+    the tremolo rate's exp2, the coefficients every eighth sample): glibc's vector forms
+    differ from the scalar ones in the last bits, so these keep the scalar functions.
+    Per lane: the delay writes (AVX2 has no scatter), and adding each voice to the mix
+    in the order of the voices, as the voice-by-voice path adds them.
+
+    The lanes leave every voice's state exactly as Voice::render() would; only the
+    output stage, where nothing feeds back, uses vector forms of tanh, pow and cos,
+    so the samples may differ from render()'s in the last places (well within 1e-6).
+    Where the processor lacks AVX2 and FMA, and for a voice that sounds alone (one
+    voice goes faster by itself than a bank of eight lanes), the bank renders voice by
+    voice with Voice::render().
+
+    Nothing here allocates after construction.
+*/
+class VoiceBank
+{
+public:
+    enum class Path
+    {
+        Scalar,   // voice by voice, Voice::render()
+        Lanes     // side by side in AVX2 lanes
+    };
+
+    /** Whether this processor runs the lanes (AVX2 and FMA); checked once. */
+    static bool processorHasLanes() noexcept;
+
+    /** Takes the lanes when asked for and the processor has them (cpuHasLanes stands in
+        for the check, so that a test can play a processor without them). Allocates. */
+    explicit VoiceBank (Path wanted = Path::Lanes, bool cpuHasLanes = processorHasLanes());
+    ~VoiceBank();
+
+    /** As the constructor: the lanes only where they can run. */
+    void setPath (Path wanted) noexcept;
+    Path path() const noexcept   { return current; }
+
+    /** Where render() adds the voices: each sample times level, stereo into both
+        channels, or with right null the mean of left and right into left. */
+    struct Mix
+    {
+        float* left;
+        float* right;
+        float level;
+    };
+
+    /** Renders numSamples of every voice that is not idle and adds them to the mix in
+        the order of the array; a voice that falls silent stops there. */
+    void render (Voice* const* voices, int numVoices, const Mix& mix, int numSamples) noexcept;
+
+    /** The same, each voice into its own arrays (numSamples long; what follows the
+        sample in which a voice falls silent is left as it was); rendered[v] tells how
+        many samples voice v made. */
+    void renderEach (Voice* const* voices, int numVoices, float* const* left, float* const* right,
+                     int numSamples, int* rendered) noexcept;
+
+private:
+    struct Work;
+
+    template <typename Sink>
+    void renderAll (Voice* const* voices, int numVoices, int numSamples, Sink&) noexcept;
+
+    template <typename Sink>
+    void renderLanes (Voice* const* voices, int numVoices, int numSamples, Sink&) noexcept;
+
+    void loadLane (int lane, const Voice&, const Voice::BlockValues&) noexcept;
+    void planLane (int lane, Voice&, const Voice::BlockValues&, int numSamples) noexcept;
+    void storeLane (int lane, Voice&) const noexcept;
+
+    bool hasLanes;
+    Path current = Path::Scalar;
+    std::unique_ptr<Work> work;
+};
+
+} // namespace riser
