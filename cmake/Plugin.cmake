@@ -33,7 +33,8 @@ set (ZIROD_PLUGIN_SOURCES
     processor/StateReader.cpp
     processor/Vst3StateDoor.cpp
     processor/FrameworkBase64.cpp
-    processor/StandaloneSettings.cpp)
+    processor/StandaloneSettings.cpp
+    processor/GermanFrameworkText.cpp)
 
 # the editor and its pieces: its own list, so the two halves grow independently
 list (APPEND ZIROD_PLUGIN_SOURCES

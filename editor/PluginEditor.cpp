@@ -134,6 +134,9 @@ ZereRiserEditor::ZereRiserEditor (ZereRiserProcessor& p)
       directionButtons (parameter (p, Param::direction), directionTooltips()),
       targetModeButtons (parameter (p, Param::targetMode), targetModeTooltips())
 {
+    // a state refused before the editor opened (the app's own saved one) was not the user's doing
+    refusedStatesTold = riserProcessor.refusedStates.load();
+
     setLookAndFeel (&lookAndFeel);
 
     addAndMakeVisible (content);
@@ -210,11 +213,17 @@ ZereRiserEditor::ZereRiserEditor (ZereRiserProcessor& p)
     getConstrainer()->setFixedAspectRatio ((double) kDesignWidth / (double) kDesignHeight);
     setSize (kDesignWidth, kDesignHeight);
 
+    // the keys play while the editor holds the focus, also when no child takes it
+    setWantsKeyboardFocus (true);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
+
     startTimerHz (kTimerHz);
 }
 
 ZereRiserEditor::~ZereRiserEditor()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+
     // the children still point at the look-and-feel until it is taken off
     setLookAndFeel (nullptr);
 }
@@ -292,6 +301,8 @@ void ZereRiserEditor::timerCallback()
     curveKnob.slider.setAlpha (drawn ? kUnusedAlpha : 1.0f);
     curveKnob.caption.setAlpha (drawn ? kUnusedAlpha : 1.0f);
 
+    tellAboutRefusedStates();
+
     const auto host = riserProcessor.hostTempo.load();
     tempoSlider.setEnabled (! host);
     tempoSlider.setAlpha (host ? kUnusedAlpha : 1.0f);
@@ -306,6 +317,95 @@ void ZereRiserEditor::timerCallback()
         content.shownProgress = progress;
         content.repaint (Content::glowArea());
     }
+}
+
+//==============================================================================
+bool ZereRiserEditor::isTypingInATextBox() const
+{
+    return dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr;
+}
+
+bool ZereRiserEditor::keyStateChanged (bool isKeyDown)
+{
+    // Key events rise from the focused component through its parents to here. The
+    // keyboard compares every mapped key with its held notes, so hearing a change that
+    // it has already handled itself changes nothing.
+    if (isTypingInATextBox())
+        return false;
+
+    return keyboard.keyStateChanged (isKeyDown);
+}
+
+bool ZereRiserEditor::keyPressed (const juce::KeyPress& key)
+{
+    // a value box being typed in has its own undo and keeps its keys
+    if (isTypingInATextBox())
+        return false;
+
+    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y (Cmd on a Mac) step through the curve edits; with
+    // none left the key goes on to the host, whose undo has the parameters
+    const auto command = juce::ModifierKeys::commandModifier;
+
+    if (key == juce::KeyPress ('z', command, 0))
+        return display.undoCurveEdit();
+
+    if (key == juce::KeyPress ('z', command | juce::ModifierKeys::shiftModifier, 0)
+        || key == juce::KeyPress ('y', command, 0))
+        return display.redoCurveEdit();
+
+    // the keyboard's keys are used up here: a host would otherwise act on them too
+    return keyboard.keyPressed (key);
+}
+
+bool ZereRiserEditor::isInTheStandaloneApp() const
+{
+    return riserProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone;
+}
+
+void ZereRiserEditor::parentHierarchyChanged()
+{
+    // the standalone window names its "Options" button without the framework's TRANS
+    if (isInTheStandaloneApp())
+        if (auto* window = getTopLevelComponent(); window != this)
+            zirod::translateButtonsOf (*window);
+}
+
+juce::String ZereRiserEditor::refusedStateTitle()
+{
+    return zirod::utf8 ("Kein Zustand von Yon's Zirod");
+}
+
+juce::String ZereRiserEditor::refusedStateMessage()
+{
+    return zirod::utf8 ("Die Datei enthält keinen gespeicherten Zustand von Yon's Zirod "
+                        "oder ist beschädigt. Es wurde nichts geändert.");
+}
+
+void ZereRiserEditor::tellAboutRefusedStates()
+{
+    // The framework's app loads a chosen file into the processor and has nothing to say
+    // when the processor refuses it. In a host the state is the host's business.
+    const auto refused = riserProcessor.refusedStates.load();
+
+    if (refused == refusedStatesTold)
+        return;
+
+    refusedStatesTold = refused;
+
+    if (isInTheStandaloneApp())
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                refusedStateTitle(), refusedStateMessage(),
+                                                {}, this);
+}
+
+void ZereRiserEditor::globalFocusChanged (juce::Component* focusedComponent)
+{
+    // The window around the editor (the standalone's, a host's) took the focus for
+    // itself, as it does when it is activated: the editor takes it on, so the keys
+    // play without a click on the keyboard first.
+    if (focusedComponent != nullptr && focusedComponent != this && focusedComponent->isParentOf (this)
+         && isShowing())
+        grabKeyboardFocus();
 }
 
 //==============================================================================

@@ -24,7 +24,8 @@
     and the climbing riser's glow.
 */
 class ZereRiserEditor : public juce::AudioProcessorEditor,
-                        private juce::Timer
+                        private juce::Timer,
+                        private juce::FocusChangeListener
 {
 public:
     static constexpr int kDesignWidth = 980;
@@ -35,6 +36,18 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+
+    // The computer keys play the on-screen keyboard wherever the focus sits in the
+    // editor (a knob, a choice, the display), unless a value box is being typed in;
+    // Ctrl+Z and Ctrl+Shift+Z or Ctrl+Y undo and redo the curve edits.
+    bool keyPressed (const juce::KeyPress&) override;
+    bool keyStateChanged (bool isKeyDown) override;
+
+    void parentHierarchyChanged() override;
+
+    /** What the standalone app says when a file it loaded is not a state of the instrument. */
+    static juce::String refusedStateTitle();
+    static juce::String refusedStateMessage();
 
     /** The maker's web address that the header art links to. */
     static juce::URL websiteAddress();
@@ -57,6 +70,10 @@ private:
     using ComboAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
 
     void timerCallback() override;
+    void globalFocusChanged (juce::Component* focusedComponent) override;
+    bool isTypingInATextBox() const;
+    bool isInTheStandaloneApp() const;
+    void tellAboutRefusedStates();
 
     juce::Label& addCaption (juce::Label&, const juce::String& text);
     void addKnob (Knob&, zirod::Param, const juce::String& caption, const juce::String& tooltip);
@@ -88,6 +105,8 @@ private:
     juce::Label tempoLabel;
 
     std::array<Knob, 12> knobs;
+
+    int32_t refusedStatesTold = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZereRiserEditor)
 };

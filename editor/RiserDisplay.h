@@ -104,6 +104,12 @@ public:
     /** Hands a curve to the processor and turns the drawn curve on. */
     void commit (const riser::CurveShape& shape);
 
+    /** Takes the last edit of the drawn curve back, or makes the last one taken back
+        again: one step per gesture (a drag, a double-click, a template). Whether there
+        was one. The curve is not a host parameter, so the host's undo cannot do this. */
+    bool undoCurveEdit();
+    bool redoCurveEdit();
+
     /** Shows the template menu at the mouse; the choice is applied when it arrives. */
     void showPresetMenu();
 
@@ -172,13 +178,17 @@ private:
 
     void presetChosen (int result);
     void hoverAt (juce::Point<float> position);
+    void recordEdit (const riser::CurveShape& before);
+    void showCurve (const riser::CurveShape&);
     void switchToDrawnCurve();
     bool drawnCurveOn() const;
 
     ZereRiserProcessor& processor;
     ChoiceButtons modeButtons;
     riser::CurveShape editCurve;   // the working copy while dragging
+    riser::CurveShape gestureStart;   // the curve before the drag in progress
     Hit drag, hover;
+    juce::UndoManager curveEdits { 100, 100 };   // a hundred gestures, each counting one unit
 
     float startNote = 48.0f;
     float targetNote = 72.0f;

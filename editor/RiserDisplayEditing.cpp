@@ -4,6 +4,8 @@
 #include "PluginProcessor.h"
 #include "RiserDisplayParts.h"
 
+#include <functional>
+
 using namespace riserdisplay;
 using zirod::Param;
 
@@ -78,6 +80,7 @@ void RiserDisplay::mouseDown (const juce::MouseEvent& e)
 
     drag = findHit (e.position);
     editCurve = processor.getCurve();
+    gestureStart = editCurve;
 }
 
 void RiserDisplay::mouseDrag (const juce::MouseEvent& e)
@@ -121,6 +124,10 @@ void RiserDisplay::mouseDrag (const juce::MouseEvent& e)
 
 void RiserDisplay::mouseUp (const juce::MouseEvent& e)
 {
+    // the whole drag is one step back
+    if (drag.kind != none)
+        recordEdit (gestureStart);
+
     drag = {};
     hoverAt (e.position);
 }
@@ -132,19 +139,26 @@ void RiserDisplay::mouseDoubleClick (const juce::MouseEvent& e)
     if (! geometry.hasCourse())
         return;
 
+    const auto before = processor.getCurve();
+
     if (! drawnCurveOn())
     {
         // the first time, the drawn curve starts as the knob's course; later the
         // curve drawn before comes back
-        if (riser::isPlainLine (processor.getCurve()))
+        if (riser::isPlainLine (before))
+        {
             commit (curveTemplate (1, processor.parameters().plain (Param::curve)));
+            recordEdit (before);
+        }
         else
+        {
             switchToDrawnCurve();
+        }
 
         return;
     }
 
-    auto c = processor.getCurve();
+    auto c = before;
     const auto hit = findHit (e.position);
 
     if (hit.kind == segment)
@@ -166,6 +180,7 @@ void RiserDisplay::mouseDoubleClick (const juce::MouseEvent& e)
     }
 
     commit (c);
+    recordEdit (before);
     hoverAt (e.position);
 }
 
@@ -187,4 +202,57 @@ void RiserDisplay::commit (const riser::CurveShape& shape)
         switchToDrawnCurve();
 
     repaint();
+}
+
+//==============================================================================
+namespace
+{
+    /** One gesture's change of the drawn curve, kept as the whole curve before and after:
+        a curve is a few hundred bytes, and whole curves come back exactly. */
+    class CurveChange final : public juce::UndoableAction
+    {
+    public:
+        CurveChange (std::function<void (const riser::CurveShape&)> showFn,
+                     const riser::CurveShape& beforeEdit, const riser::CurveShape& afterEdit)
+            : show (std::move (showFn)), before (beforeEdit), after (afterEdit)
+        {
+        }
+
+        bool perform() override          { show (after); return true; }
+        bool undo() override             { show (before); return true; }
+        int getSizeInUnits() override    { return 1; }
+
+    private:
+        std::function<void (const riser::CurveShape&)> show;
+        riser::CurveShape before, after;
+    };
+}
+
+void RiserDisplay::showCurve (const riser::CurveShape& c)
+{
+    // the curve mode stays as it is: it is a host parameter, and the host's undo has it
+    processor.setCurve (c);
+    repaint();
+}
+
+void RiserDisplay::recordEdit (const riser::CurveShape& before)
+{
+    // what the processor stored, sanitised: the exact curve that undo brings back
+    const auto after = processor.getCurve();
+
+    if (after == before)
+        return;
+
+    curveEdits.beginNewTransaction();
+    curveEdits.perform (new CurveChange ([this] (const riser::CurveShape& c) { showCurve (c); }, before, after));
+}
+
+bool RiserDisplay::undoCurveEdit()
+{
+    return curveEdits.undo();
+}
+
+bool RiserDisplay::redoCurveEdit()
+{
+    return curveEdits.redo();
 }

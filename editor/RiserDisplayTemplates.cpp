@@ -92,5 +92,9 @@ void RiserDisplay::presetChosen (int result)
     }
 
     if (result >= 1 && result <= kNumTemplates)
+    {
+        const auto before = processor.getCurve();
         commit (curveTemplate (presets[result - 1], processor.parameters().plain (Param::curve)));
+        recordEdit (before);
+    }
 }

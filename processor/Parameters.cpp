@@ -4,6 +4,8 @@
 #include "Utf8.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace zirod
 {
@@ -55,6 +57,148 @@ namespace
     }
 
     //==============================================================================
+    // Typed texts back to values: what the value texts above write, and the forms a
+    // German-speaking producer types: a decimal comma or point, with or without the
+    // unit. A text that cannot be read gives nothing, and the parameter keeps its value.
+
+    /** A typed number and what follows it, lower case and without blanks. */
+    struct TypedNumber
+    {
+        float number;
+        juce::String unit;
+    };
+
+    std::optional<TypedNumber> readNumber (const juce::String& typed)
+    {
+        // the minus sign and the blanks a paste may bring along
+        const auto text = typed.replace (utf8 ("−"), "-")
+                               .replace (juce::String::charToString ((juce::juce_wchar) 0x00a0), " ")
+                               .removeCharacters (" \t")
+                               .toLowerCase();
+
+        const auto* chars = text.toRawUTF8();
+        std::string number;
+        size_t i = 0;
+
+        if (chars[i] == '+' || chars[i] == '-')
+            number += chars[i++];
+
+        bool anyDigit = false, separator = false;
+
+        for (; chars[i] != 0; ++i)
+        {
+            if (chars[i] >= '0' && chars[i] <= '9')
+                anyDigit = true;
+            else if ((chars[i] == ',' || chars[i] == '.') && ! separator)
+                separator = true;
+            else
+                break;
+
+            number += chars[i] == ',' ? '.' : chars[i];
+        }
+
+        if (! anyDigit)
+            return std::nullopt;
+
+        const auto value = (float) std::strtod (number.c_str(), nullptr);
+
+        if (! std::isfinite (value))
+            return std::nullopt;
+
+        return TypedNumber { value, juce::String::fromUTF8 (chars + i) };
+    }
+
+    std::optional<float> percentValue (const juce::String& typed)
+    {
+        if (const auto n = readNumber (typed); n && (n->unit.isEmpty() || n->unit == "%"))
+            return n->number / 100.0f;
+
+        return std::nullopt;
+    }
+
+    // a plain number above the longest release, 6 s, can only mean milliseconds
+    std::optional<float> secondsValue (const juce::String& typed)
+    {
+        if (const auto n = readNumber (typed))
+        {
+            if (n->unit == "ms")
+                return n->number / 1000.0f;
+
+            if (n->unit == "s")
+                return n->number;
+
+            if (n->unit.isEmpty())
+                return n->number > 6.0f ? n->number / 1000.0f : n->number;
+        }
+
+        return std::nullopt;
+    }
+
+    std::optional<float> tempoValue (const juce::String& typed)
+    {
+        if (const auto n = readNumber (typed); n && (n->unit.isEmpty() || n->unit == "bpm"))
+            return n->number;
+
+        return std::nullopt;
+    }
+
+    // a plain number below the lowest cutoff, 20 Hz, can only mean kilohertz ("1,5")
+    std::optional<float> cutoffValue (const juce::String& typed)
+    {
+        if (const auto n = readNumber (typed))
+        {
+            if (n->unit == "hz")
+                return n->number;
+
+            if (n->unit == "k" || n->unit == "khz")
+                return n->number * 1000.0f;
+
+            if (n->unit.isEmpty())
+                return n->number < 20.0f ? n->number * 1000.0f : n->number;
+        }
+
+        return std::nullopt;
+    }
+
+    // "Früh 40 %" is -0.4, "Spät 30" 0.3, "Gerade" 0; a plain number is a signed percentage
+    std::optional<float> curveValue (const juce::String& typed)
+    {
+        // the framework lowers only ASCII letters everywhere; the umlauts by hand
+        const auto text = typed.trim().replace (utf8 ("Ä"), utf8 ("ä")).replace (utf8 ("Ü"), utf8 ("ü")).toLowerCase();
+
+        if (text == "gerade")
+            return 0.0f;
+
+        struct Side { const char* word; float sign; };
+
+        for (const auto side : { Side { "früh", -1.0f }, Side { "frueh", -1.0f },
+                                 Side { "spät", 1.0f }, Side { "spaet", 1.0f } })
+        {
+            const auto word = utf8 (side.word);
+
+            if (text.startsWith (word))
+            {
+                const auto amount = percentValue (text.substring (word.length()));
+
+                if (amount && *amount >= 0.0f)
+                    return side.sign * *amount;
+
+                return std::nullopt;
+            }
+        }
+
+        return percentValue (text);
+    }
+
+    std::optional<float> decibelValue (const juce::String& typed)
+    {
+        if (const auto n = readNumber (typed); n && (n->unit.isEmpty() || n->unit == "db"))
+            return n->number;
+
+        return std::nullopt;
+    }
+
+    //==============================================================================
     // Choice labels.
 
     juce::StringArray noiseLabels()      { return { utf8 ("Weiß"), "Rosa", "Braun", "Blau", "Violett", "Grau", "Samt" }; }
@@ -98,20 +242,21 @@ namespace
     constexpr ParameterSpec choice (Param p, const char* id, const char* name,
                                     juce::StringArray (*labels)(), int defaultIndex)
     {
-        return { p, id, name, 0.0f, 0.0f, 0.0f, 1.0f, (float) defaultIndex, nullptr, labels };
+        return { p, id, name, 0.0f, 0.0f, 0.0f, 1.0f, (float) defaultIndex, nullptr, nullptr, labels };
     }
 
     constexpr ParameterSpec number (Param p, const char* id, const char* name,
                                     float start, float end, float interval, float skew,
-                                    float defaultValue, juce::String (*text) (float, int))
+                                    float defaultValue, juce::String (*text) (float, int),
+                                    std::optional<float> (*read) (const juce::String&))
     {
-        return { p, id, name, start, end, interval, skew, defaultValue, text, nullptr };
+        return { p, id, name, start, end, interval, skew, defaultValue, text, read, nullptr };
     }
 
     // the seven knobs that run from 0 to 1 and read in percent
     constexpr ParameterSpec unit (Param p, const char* id, const char* name, float defaultValue)
     {
-        return number (p, id, name, 0.0f, 1.0f, 0.001f, 1.0f, defaultValue, percentText);
+        return number (p, id, name, 0.0f, 1.0f, 0.001f, 1.0f, defaultValue, percentText, percentValue);
     }
 
     // Skews as setSkewForCentre computes them in single precision: mid travel shows
@@ -121,24 +266,24 @@ namespace
         choice (Param::play,       "play",       "Spiel",          playLabels, 1),
         choice (Param::filter,     "filter",     "Filter",         filterLabels, 0),
         choice (Param::length,     "length",     "Länge",          lengthLabels, 16),
-        number (Param::tempo,      "tempo",      "Tempo ohne DAW", 40.0f, 240.0f, 0.1f, 1.0f, 120.0f, tempoText),
+        number (Param::tempo,      "tempo",      "Tempo ohne DAW", 40.0f, 240.0f, 0.1f, 1.0f, 120.0f, tempoText, tempoValue),
         choice (Param::targetMode, "targetMode", "Ziel",           targetModeLabels, 0),
         choice (Param::direction,  "direction",  "Richtung",       directionLabels, 0),
         choice (Param::octaves,    "octaves",    "Oktaven",        octaveLabels, 1),
         choice (Param::target,     "target",     "Zielton",        targetLabels, 84 - kLowestTarget),
         unit   (Param::tone,       "tone",       "Ton",            0.55f),
         unit   (Param::rough,      "rough",      "Rauheit",        0.3f),
-        number (Param::cutoff,     "cutoff",     "Cutoff",         20.0f, 20000.0f, 1.0f, 0.22990455f, 900.0f, cutoffText),
+        number (Param::cutoff,     "cutoff",     "Cutoff",         20.0f, 20000.0f, 1.0f, 0.22990455f, 900.0f, cutoffText, cutoffValue),
         unit   (Param::resonance,  "resonance",  "Resonanz",       0.25f),
-        number (Param::tracking,   "tracking",   "Mitlauf",        0.0f, 2.0f, 0.001f, 1.0f, 1.0f, percentText),
-        number (Param::curve,      "curve",      "Kurve",          -1.0f, 1.0f, 0.001f, 1.0f, 0.3f, curveText),
+        number (Param::tracking,   "tracking",   "Mitlauf",        0.0f, 2.0f, 0.001f, 1.0f, 1.0f, percentText, percentValue),
+        number (Param::curve,      "curve",      "Kurve",          -1.0f, 1.0f, 0.001f, 1.0f, 0.3f, curveText, curveValue),
         choice (Param::curveMode,  "curveMode",  "Kurvenart",      curveModeLabels, 0),
         unit   (Param::swell,      "swell",      "Anschwellen",    0.7f),
         unit   (Param::swirl,      "swirl",      "Wirbel",         0.2f),
         unit   (Param::width,      "width",      "Breite",         0.6f),
-        number (Param::release,    "release",    "Ausklang",       0.01f, 6.0f, 0.001f, 0.27687773f, 0.4f, secondsText),
+        number (Param::release,    "release",    "Ausklang",       0.01f, 6.0f, 0.001f, 0.27687773f, 0.4f, secondsText, secondsValue),
         unit   (Param::hall,       "hall",       "Hall",           0.3f),
-        number (Param::gain,       "gain",       "Lautstärke", -24.0f, 6.0f, 0.1f, 1.0f, 0.0f, decibelText),
+        number (Param::gain,       "gain",       "Lautstärke", -24.0f, 6.0f, 0.1f, 1.0f, 0.0f, decibelText, decibelValue),
     }};
 
     constexpr bool rowsInParamOrder()
@@ -152,19 +297,91 @@ namespace
 
     static_assert (rowsInParamOrder(), "row i of the table describes Param i");
 
+    // A choice by its label, blanks and case aside ("hoch & zurück", "2takte", "weiss"), or by the
+    // number a label starts with when a unit word follows ("3" for "3 Okt", "2" for "2 Takte").
+    std::optional<float> choiceIndex (const juce::StringArray& labels, const juce::String& typed)
+    {
+        const auto squeezed = [] (const juce::String& s)
+        {
+            return s.removeCharacters (" \t").replace (utf8 ("ß"), "ss").toLowerCase();
+        };
+        const auto wanted = squeezed (typed);
+
+        if (wanted.isEmpty())
+            return std::nullopt;
+
+        for (int i = 0; i < labels.size(); ++i)
+            if (squeezed (labels[i]) == wanted)
+                return (float) i;
+
+        for (int i = 0; i < labels.size(); ++i)
+        {
+            const auto number = labels[i].upToFirstOccurrenceOf (" ", false, false);
+            const auto word = labels[i].fromFirstOccurrenceOf (" ", false, false);
+
+            if (number.containsOnly ("0123456789") && number == wanted && word.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"))
+                return (float) i;
+        }
+
+        return std::nullopt;
+    }
+
+    /** A float parameter whose value box and automation lane read typed text with the
+        table's reader: text that cannot be read keeps the value. */
+    class TypedFloatParameter final : public juce::AudioParameterFloat
+    {
+    public:
+        explicit TypedFloatParameter (const ParameterSpec& s)
+            : AudioParameterFloat (juce::ParameterID { s.id, 1 }, utf8 (s.name),
+                                   juce::NormalisableRange<float> (s.start, s.end, s.interval, s.skew),
+                                   s.defaultValue,
+                                   juce::AudioParameterFloatAttributes().withStringFromValueFunction (s.text)),
+              param (s.param)
+        {
+        }
+
+    private:
+        // the framework's default would read what it cannot as 0 and jump to an end of the range
+        float getValueForText (const juce::String& text) const override
+        {
+            if (const auto typed = valueOfText (param, text))
+                return convertTo0to1 (*typed);
+
+            return convertTo0to1 (get());
+        }
+
+        Param param;
+    };
+
+    /** A choice parameter that reads its labels without regard to case or blanks; text
+        that is no label keeps the choice (the framework's default would take the first). */
+    class TypedChoiceParameter final : public juce::AudioParameterChoice
+    {
+    public:
+        explicit TypedChoiceParameter (const ParameterSpec& s)
+            : AudioParameterChoice (juce::ParameterID { s.id, 1 }, utf8 (s.name), s.choices(), (int) s.defaultValue),
+              param (s.param)
+        {
+        }
+
+    private:
+        float getValueForText (const juce::String& text) const override
+        {
+            if (const auto index = valueOfText (param, text))
+                return convertTo0to1 (*index);
+
+            return convertTo0to1 ((float) getIndex());
+        }
+
+        Param param;
+    };
+
     std::unique_ptr<juce::RangedAudioParameter> createParameter (const ParameterSpec& spec)
     {
-        const juce::ParameterID id { spec.id, 1 };
-
         if (spec.isChoice())
-            return std::make_unique<juce::AudioParameterChoice> (id, utf8 (spec.name), spec.choices(),
-                                                                 (int) spec.defaultValue);
+            return std::make_unique<TypedChoiceParameter> (spec);
 
-        return std::make_unique<juce::AudioParameterFloat> (
-            id, utf8 (spec.name),
-            juce::NormalisableRange<float> (spec.start, spec.end, spec.interval, spec.skew),
-            spec.defaultValue,
-            juce::AudioParameterFloatAttributes().withStringFromValueFunction (spec.text));
+        return std::make_unique<TypedFloatParameter> (spec);
     }
 }
 
@@ -176,6 +393,16 @@ const ParameterSpec& specOf (Param p) noexcept
 juce::String nameOf (Param p)
 {
     return utf8 (specOf (p).name);
+}
+
+std::optional<float> valueOfText (Param p, const juce::String& text)
+{
+    const auto& spec = specOf (p);
+
+    if (spec.isChoice())
+        return choiceIndex (spec.choices(), text);
+
+    return spec.read (text);
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()

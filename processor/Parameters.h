@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <optional>
 
 namespace zirod
 {
@@ -33,6 +34,7 @@ struct ParameterSpec
     float start, end, interval, skew;              // float parameters only
     float defaultValue;                            // plain value, or the choice index
     juce::String (*text) (float value, int);       // float parameters only
+    std::optional<float> (*read) (const juce::String&);   // text back to a value; float parameters only
     juce::StringArray (*choices)();                // choice parameters only
 
     bool isChoice() const noexcept   { return choices != nullptr; }
@@ -47,7 +49,16 @@ inline const char* idOf (Param p) noexcept   { return specOf (p).id; }
 /** A parameter's German name. */
 juce::String nameOf (Param);
 
-/** The 22 parameters made from the table, in table order. */
+/** A typed text as the plain value it stands for (a choice's index for a choice), or
+    nothing when it cannot be read. It reads what the parameter's own text writes and the
+    forms a producer types: a decimal comma or point, with or without the unit ("1,5 kHz",
+    "1.5k", "800 ms", "Früh 40 %", "-3,5 dB", "55"); a choice by its label in any case.
+    Values beyond the range are not limited here; the parameter does that. */
+std::optional<float> valueOfText (Param, const juce::String&);
+
+/** The 22 parameters made from the table, in table order. Their value boxes and the
+    hosts' automation lanes read typed text with valueOfText; text that cannot be read
+    leaves the value as it was. */
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
 /** The tree's raw values and parameter objects, looked up once: the audio thread reads

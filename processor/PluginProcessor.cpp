@@ -184,9 +184,24 @@ ZereRiserProcessor::ZereRiserProcessor()
     synth.setNoteStealingEnabled (true);
 
     setCurve (riser::CurveShape {});
+
+    // without a running audio device no block ever reads the tempo: the display's
+    // length line would keep the first tempo however the knob moved
+    apvts.addParameterListener (zirod::idOf (Param::tempo), this);
 }
 
-ZereRiserProcessor::~ZereRiserProcessor() = default;
+ZereRiserProcessor::~ZereRiserProcessor()
+{
+    apvts.removeParameterListener (zirod::idOf (Param::tempo), this);
+}
+
+void ZereRiserProcessor::parameterChanged (const juce::String&, float newValue)
+{
+    // Any thread, the audio thread included: one atomic store. Once a host has
+    // published its tempo the blocks keep currentBpm, and the knob stays out of it.
+    if (! hostTempo.load() && std::isfinite (newValue))
+        currentBpm.store (newValue);
+}
 
 juce::AudioProcessorValueTreeState::ParameterLayout ZereRiserProcessor::createLayout()
 {
@@ -450,8 +465,10 @@ void ZereRiserProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void ZereRiserProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // a block that is not ours changes nothing, and no one is told
-    loadState (data, (size_t) juce::jmax (0, sizeInBytes));
+    // A block that is not ours changes nothing. Why it was refused is for tools; the
+    // count lets the standalone's editor tell the user that the chosen file was no state.
+    if (loadState (data, (size_t) juce::jmax (0, sizeInBytes)).isNotEmpty())
+        ++refusedStates;
 }
 
 juce::String ZereRiserProcessor::loadState (const void* data, size_t sizeInBytes)

@@ -4,6 +4,7 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include "CurveShape.h"
+#include "GermanFrameworkText.h"
 #include "Parameters.h"
 #include "Params.h"
 #include "PublishedSweep.h"
@@ -27,7 +28,8 @@ struct SharedVoiceState
     tree's atomics, the drawn curve through a try-lock hand-over, and what the editor
     shows goes out through the atomics below.
 */
-class ZereRiserProcessor : public juce::AudioProcessor
+class ZereRiserProcessor : public juce::AudioProcessor,
+                           private juce::AudioProcessorValueTreeState::Listener
 {
 public:
     ZereRiserProcessor();
@@ -104,13 +106,14 @@ public:
     std::atomic<float> sweepPosition { -1.0f };   // the newest voice's stage and progress: zirod::PublishedSweep
     std::atomic<float> sweepStartNote { 48.0f };
     std::atomic<float> sweepEndNote { 72.0f };
-    std::atomic<float> currentBpm { 120.0f };
+    std::atomic<float> currentBpm { 120.0f };       // the host's tempo, or the tempo knob's while it has none
     std::atomic<bool> hostTempo { false };
     std::atomic<bool> sweepUpAndBack { false };
     std::atomic<bool> sweepReturning { false };
     std::atomic<int32_t> timeSigNumerator { 4 };
     std::atomic<int32_t> timeSigDenominator { 4 };
     std::atomic<int32_t> curveVersion { 0 };        // counts setCurve calls; the display re-reads on change
+    std::atomic<int32_t> refusedStates { 0 };       // counts state blocks that were not ours; the editor tells the user
 
 private:
     zirod::ParameterHandles handles;   // after apvts, whose parameters it points at
@@ -120,6 +123,10 @@ private:
     void readHostPosition();
     void publishNewestVoice();
 
+    // the tempo knob's changes reach currentBpm at once while no host sets the tempo
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    zirod::GermanFrameworkText germanText;   // the framework's own windows speak German while an instrument lives
     RiserSynthesiser synth;   // the framework's synthesiser, stealing without allocation
     juce::Reverb reverb;
     SharedVoiceState sharedState;

@@ -25,8 +25,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libbenchmark-dev
   # headless GUI tests: xvfb-run (with xauth) gives them a display, xdotool drives the
-  # app's window
-  xvfb xauth xdotool
+  # app's window, XTest drives the editor with a user's mouse and keys
+  xvfb xauth xdotool libxtst-dev
   # LV2 validation: the schemas come with lv2-dev, sord_validate with sordi; lv2info,
   # and jalv on a dummy JACK server with its MIDI sequencer and recorder, load and play
   # the plugin (jackd2 also serves the standalone's JACK test); sox measures the recording

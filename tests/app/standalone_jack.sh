@@ -157,10 +157,10 @@ sleep 1
 # the notice's button sits in the middle of the curve display
 for _ in $(seq 1 20); do
     click_editor 490 259
-    xdotool search --onlyvisible --name "Audio/MIDI Settings" > /dev/null 2>&1 && break
+    xdotool search --onlyvisible --name "Audio-/MIDI-Einstellungen" > /dev/null 2>&1 && break
     sleep 0.5
 done
-xdotool search --onlyvisible --name "Audio/MIDI Settings" > /dev/null 2>&1 \
+xdotool search --onlyvisible --name "Audio-/MIDI-Einstellungen" > /dev/null 2>&1 \
     || die "without an audio device the app offered no way to its audio settings"
 say "without an audio device the app's notice opened the audio settings"
 quit_app

@@ -315,7 +315,7 @@ TEST_F (EditorOnProcessor, AKnobsValueBoxTakesATypedValue)
     valueBox->showEditor();
     auto* textEditor = valueBox->getCurrentTextEditor();
     ASSERT_NE (textEditor, nullptr);
-    textEditor->setText ("0.8");
+    textEditor->setText ("80");   // a plain number on a percentage knob is in percent
     valueBox->hideEditor (false);
 
     EXPECT_FLOAT_EQ (plainValue (processor, "tone"), 0.8f);

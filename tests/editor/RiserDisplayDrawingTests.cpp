@@ -284,6 +284,22 @@ TEST_F (DisplayTexts, LengthLineNamesNoteValueSecondsAndWhereTheTempoComesFrom)
     processor.setPlayHead (nullptr);
 }
 
+TEST_F (DisplayTexts, WithoutAudioTheLengthLineFollowsTheTempoKnob)
+{
+    // no block is ever rendered: the standalone without an audio device
+    const auto dot = juce::String::fromUTF8 ("  ·  ");
+    EXPECT_EQ (display.lengthText(), "1 Takt = 2,00 s" + dot + "120,0 BPM (eigenes Tempo)");
+
+    setPlain ("tempo", 128.0f);
+    display.refresh();
+    EXPECT_EQ (display.lengthText(), "1 Takt = 1,88 s" + dot + "128,0 BPM (eigenes Tempo)");
+
+    setPlain ("tempo", 60.0f);
+    setPlain ("length", 8.0f);
+    display.refresh();
+    EXPECT_EQ (display.lengthText(), "1/4 = 1,00 s" + dot + "60,0 BPM (eigenes Tempo)");
+}
+
 TEST_F (DisplayTexts, HintFollowsTheCurveModeAndAFlatCourse)
 {
     EXPECT_EQ (display.hintText(), juce::String::fromUTF8 ("Doppelklick: Kurve selbst zeichnen · Rechtsklick: Vorlagen"));

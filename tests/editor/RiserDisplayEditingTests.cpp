@@ -512,3 +512,88 @@ TEST_F (DisplayTemplates, AChoiceArrivingAfterTheDisplayHasGoneIsIgnored)
     EXPECT_EQ (processor.curveVersion.load(), version);
     EXPECT_EQ (raw ("curveMode"), 0.0f);
 }
+
+//==============================================================================
+using DisplayUndo = DisplayFixture;
+
+TEST_F (DisplayUndo, UndoAndRedoWalkTheEditsOneGestureAtATimeToTheExactCurve)
+{
+    // in knob-curve mode the plain line: the first double-click takes over the knob's course
+    std::vector<riser::CurveShape> shown { processor.getCurve() };
+    const auto step = [&] (const char* what, const std::function<void()>& edit)
+    {
+        SCOPED_TRACE (what);
+        edit();
+        display.refresh();
+        ASSERT_NE (processor.getCurve(), shown.back()) << "the edit changed nothing";
+        shown.push_back (processor.getCurve());
+    };
+
+    step ("double-click in knob mode", [&] { doubleClick (at (0.5f, 0.5f)); });
+    step ("a point added", [&] { doubleClick (at (0.4f, 0.6f)); });
+    step ("a drag in several moves", [&]
+    {
+        const auto c = processor.getCurve();
+        const auto from = plot().pointPosition (c, 1);
+        display.mouseDown (event (from, left()));
+
+        for (float u : { 0.35f, 0.3f, 0.25f })
+            display.mouseDrag (event (at (u, 0.2f), left()));
+
+        display.mouseUp (event (at (0.25f, 0.2f), left()));
+    });
+    step ("a segment bent", [&]
+    {
+        const auto c = processor.getCurve();
+        const auto handle = plot().handlePosition (c, 1);
+        dragFromTo (handle, handle + juce::Point<float> (0.0f, 15.0f));
+    });
+    step ("a template", [&] { RiserDisplayTestAccess::presetChosen (display, 6); });
+    step ("a point deleted", [&]
+    {
+        const auto c = processor.getCurve();
+        doubleClick (plot().pointPosition (c, 2));
+    });
+
+    // back, one gesture at a time, to the very first curve
+    for (size_t i = shown.size() - 1; i > 0; --i)
+    {
+        SCOPED_TRACE ("undo to step " + std::to_string (i - 1));
+        EXPECT_TRUE (display.undoCurveEdit());
+        EXPECT_EQ (processor.getCurve(), shown[i - 1]);
+    }
+
+    EXPECT_FALSE (display.undoCurveEdit());
+    EXPECT_EQ (processor.getCurve(), shown.front());
+
+    // and forward again
+    for (size_t i = 1; i < shown.size(); ++i)
+    {
+        SCOPED_TRACE ("redo to step " + std::to_string (i));
+        EXPECT_TRUE (display.redoCurveEdit());
+        EXPECT_EQ (processor.getCurve(), shown[i]);
+    }
+
+    EXPECT_FALSE (display.redoCurveEdit());
+
+    // a new edit after an undo drops what could have been redone
+    EXPECT_TRUE (display.undoCurveEdit());
+    RiserDisplayTestAccess::presetChosen (display, 1);
+    EXPECT_FALSE (display.redoCurveEdit());
+}
+
+TEST_F (DisplayUndo, EditsThatChangeNothingLeaveNoStep)
+{
+    drawCurve (fourPoints);
+
+    // the first point cannot be deleted, a click on nothing drags nothing, the same template twice
+    doubleClick (plot().pointPosition (fourPoints, 0));
+    dragFromTo (at (0.5f, 0.05f), at (0.6f, 0.1f));
+    EXPECT_FALSE (display.undoCurveEdit());
+
+    RiserDisplayTestAccess::presetChosen (display, 3);
+    RiserDisplayTestAccess::presetChosen (display, 3);
+    EXPECT_TRUE (display.undoCurveEdit());
+    EXPECT_EQ (processor.getCurve(), fourPoints);
+    EXPECT_FALSE (display.undoCurveEdit());
+}

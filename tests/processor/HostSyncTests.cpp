@@ -75,11 +75,45 @@ TEST (HostSync, TempoTimeSignatureAndLengthFollowTheHost)
     }
 }
 
-TEST (HostSync, BeforeAnyBlockTheLengthUses120BpmIn4_4)
+TEST (HostSync, BeforeAnyBlockTheLengthFollowsTheTempoKnobIn4_4)
 {
+    // the standalone without a running audio device never renders a block
     ZereRiserProcessor p;
+    EXPECT_DOUBLE_EQ (p.currentLengthSeconds(), 2.0);   // "1 Takt" at the default 120 BPM
+
     setPlainValue (p, "tempo", 60.0f);
-    EXPECT_DOUBLE_EQ (p.currentLengthSeconds(), 2.0);   // "1 Takt" at 120 BPM
+    EXPECT_FLOAT_EQ (p.currentBpm.load(), 60.0f);
+    EXPECT_FALSE (p.hostTempo.load());
+    EXPECT_DOUBLE_EQ (p.currentLengthSeconds(), 4.0);
+
+    // a restored state moves the knob as well
+    juce::MemoryBlock state;
+    setPlainValue (p, "tempo", 150.0f);
+    p.getStateInformation (state);
+
+    ZereRiserProcessor restored;
+    restored.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_FLOAT_EQ (restored.currentBpm.load(), 150.0f);
+}
+
+TEST (HostSync, WhileTheHostSetsTheTempoTheKnobLeavesItAlone)
+{
+    PreparedProcessor fixture;
+    auto& p = fixture.processor;
+
+    FakePlayHead playHead;
+    playHead.setTempo (140.0);
+    p.setPlayHead (&playHead);
+    fixture.run (32);
+
+    setPlainValue (p, "tempo", 60.0f);
+    EXPECT_TRUE (p.hostTempo.load());
+    EXPECT_FLOAT_EQ (p.currentBpm.load(), 140.0f);
+
+    // the host goes: the next block takes the knob again
+    p.setPlayHead (nullptr);
+    fixture.run (32);
+    EXPECT_FLOAT_EQ (p.currentBpm.load(), 60.0f);
 }
 
 TEST (HostSync, HostTempoDisappearingFallsBackToTheKnob)
