@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and running the instrument needs.
-# Safe to run again: apt skips what is already there.
+# Installs every Debian package that building, testing and running the instrument needs,
+# and any further packages named as arguments. Safe to run again: apt skips what is
+# already there.
 set -euo pipefail
 
 packages=(
@@ -34,6 +35,9 @@ packages=(
   # the editor's typeface: Lato stands in for Avenir Next (regular, bold and italic)
   fonts-lato
 )
+
+# what a script for one more part of the work needs on top (scripts/windows-setup.sh)
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -17,13 +17,8 @@ cp "$settings" "$home/original"
 HOME="$home" "$app" > "$home/app.log" 2>&1 &
 pid=$!
 
-# a busy machine may take long to map the window: wait for it (a minute at most)
-for _ in $(seq 1 600); do
-    if xdotool search --onlyvisible --pid "$pid" --name "Yon's Zirod" > /dev/null 2>&1; then break; fi
-    kill -0 "$pid" 2> /dev/null || { echo "the app died"; cat "$home/app.log"; exit 1; }
-    sleep 0.1
-done
-xdotool search --onlyvisible --pid "$pid" --name "Yon's Zirod" > /dev/null || { echo "no window appeared"; kill "$pid"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/window.sh"
+wait_for_window "$pid" "$home/app.log"
 
 kill -INT "$pid"
 timeout 30 tail --pid="$pid" -f /dev/null || { echo "the app did not quit"; kill -9 "$pid"; exit 1; }

@@ -10,14 +10,8 @@ trap 'rm -rf "$home"' EXIT
 HOME="$home" XDG_CONFIG_HOME="$home/.config" "$app" > "$home/app.log" 2>&1 &
 pid=$!
 
-# a busy machine may take long to map the window: wait for it (a minute at most)
-for _ in $(seq 1 600); do
-    if xdotool search --onlyvisible --pid "$pid" --name "Yon's Zirod" > /dev/null 2>&1; then break; fi
-    kill -0 "$pid" 2> /dev/null || { echo "the app died"; cat "$home/app.log"; exit 1; }
-    sleep 0.1
-done
-
-xdotool search --pid "$pid" --name "Yon's Zirod" > /dev/null || { echo "no window appeared"; kill "$pid"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/window.sh"
+wait_for_window "$pid" "$home/app.log"
 sleep 3
 kill -0 "$pid" || { echo "the app died"; cat "$home/app.log"; exit 1; }
 

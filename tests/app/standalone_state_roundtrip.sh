@@ -19,15 +19,8 @@ HOME="$home" "$state_file_tool" seed "$settings"
 HOME="$home" "$app" > "$home/app.log" 2>&1 &
 pid=$!
 
-# a busy machine may take long to map the window: wait for it to be viewable
-window=""
-for _ in $(seq 1 600); do
-    window="$(xdotool search --onlyvisible --pid "$pid" --name "Yon's Zirod" 2> /dev/null | head -n 1 || true)"
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2> /dev/null || { echo "the app died"; cat "$home/app.log"; exit 1; }
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "no window appeared"; kill "$pid"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/window.sh"
+wait_for_window "$pid" "$home/app.log"
 
 # the close button sits at the right end of the wrapper's own title bar; a click that
 # arrives before the wrapper has laid its title bar out is lost, so click again until

@@ -1,0 +1,16 @@
+# Sourced by the standalone's tests. wait_for_window PID LOG: waits until the app's window
+# is viewable (a busy machine may take long to map it; a minute at most) and leaves its id
+# in $window; fails with the app's log if the app dies first.
+wait_for_window() {
+    local pid="$1" log="$2"
+    window=""
+    for _ in $(seq 1 600); do
+        window="$(xdotool search --onlyvisible --pid "$pid" --name "Yon's Zirod" 2> /dev/null | head -n 1 || true)"
+        [ -n "$window" ] && return 0
+        kill -0 "$pid" 2> /dev/null || { echo "the app died"; cat "$log"; return 1; }
+        sleep 0.1
+    done
+    echo "no window appeared"
+    kill "$pid" 2> /dev/null || true
+    return 1
+}
