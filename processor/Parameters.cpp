@@ -239,13 +239,13 @@ namespace
     }
 
     //==============================================================================
-    constexpr ParameterSpec choice (Param p, const char* id, const char* name,
+    constexpr ParameterRow choice (Param p, const char* id, const char* name,
                                     juce::StringArray (*labels)(), int defaultIndex)
     {
         return { p, id, name, 0.0f, 0.0f, 0.0f, 1.0f, (float) defaultIndex, nullptr, nullptr, labels };
     }
 
-    constexpr ParameterSpec number (Param p, const char* id, const char* name,
+    constexpr ParameterRow number (Param p, const char* id, const char* name,
                                     float start, float end, float interval, float skew,
                                     float defaultValue, juce::String (*text) (float, int),
                                     std::optional<float> (*read) (const juce::String&))
@@ -254,14 +254,14 @@ namespace
     }
 
     // the seven knobs that run from 0 to 1 and read in percent
-    constexpr ParameterSpec unit (Param p, const char* id, const char* name, float defaultValue)
+    constexpr ParameterRow unit (Param p, const char* id, const char* name, float defaultValue)
     {
         return number (p, id, name, 0.0f, 1.0f, 0.001f, 1.0f, defaultValue, percentText, percentValue);
     }
 
     // Skews as setSkewForCentre computes them in single precision: mid travel shows
     // 1000 Hz and 500 ms.
-    constexpr std::array<ParameterSpec, kNumParams> kTable {{
+    constexpr std::array<ParameterRow, kNumParams> kTable {{
         choice (Param::noise,      "noise",      "Rauschen",       noiseLabels, 0),
         choice (Param::play,       "play",       "Spiel",          playLabels, 1),
         choice (Param::filter,     "filter",     "Filter",         filterLabels, 0),
@@ -331,7 +331,7 @@ namespace
     class TypedFloatParameter final : public juce::AudioParameterFloat
     {
     public:
-        explicit TypedFloatParameter (const ParameterSpec& s)
+        explicit TypedFloatParameter (const ParameterRow& s)
             : AudioParameterFloat (juce::ParameterID { s.id, 1 }, utf8 (s.name),
                                    juce::NormalisableRange<float> (s.start, s.end, s.interval, s.skew),
                                    s.defaultValue,
@@ -358,7 +358,7 @@ namespace
     class TypedChoiceParameter final : public juce::AudioParameterChoice
     {
     public:
-        explicit TypedChoiceParameter (const ParameterSpec& s)
+        explicit TypedChoiceParameter (const ParameterRow& s)
             : AudioParameterChoice (juce::ParameterID { s.id, 1 }, utf8 (s.name), s.choices(), (int) s.defaultValue),
               param (s.param)
         {
@@ -376,52 +376,52 @@ namespace
         Param param;
     };
 
-    std::unique_ptr<juce::RangedAudioParameter> createParameter (const ParameterSpec& spec)
+    std::unique_ptr<juce::RangedAudioParameter> createParameter (const ParameterRow& row)
     {
-        if (spec.isChoice())
-            return std::make_unique<TypedChoiceParameter> (spec);
+        if (row.isChoice())
+            return std::make_unique<TypedChoiceParameter> (row);
 
-        return std::make_unique<TypedFloatParameter> (spec);
+        return std::make_unique<TypedFloatParameter> (row);
     }
 }
 
-const ParameterSpec& specOf (Param p) noexcept
+const ParameterRow& rowOf (Param p) noexcept
 {
     return kTable[(size_t) p];
 }
 
 juce::String nameOf (Param p)
 {
-    return utf8 (specOf (p).name);
+    return utf8 (rowOf (p).name);
 }
 
 std::optional<float> valueOfText (Param p, const juce::String& text)
 {
-    const auto& spec = specOf (p);
+    const auto& row = rowOf (p);
 
-    if (spec.isChoice())
-        return choiceIndex (spec.choices(), text);
+    if (row.isChoice())
+        return choiceIndex (row.choices(), text);
 
-    return spec.read (text);
+    return row.read (text);
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    for (const auto& spec : kTable)
-        layout.add (createParameter (spec));
+    for (const auto& row : kTable)
+        layout.add (createParameter (row));
 
     return layout;
 }
 
 ParameterHandles::ParameterHandles (juce::AudioProcessorValueTreeState& apvts)
 {
-    for (const auto& spec : kTable)
+    for (const auto& row : kTable)
     {
-        raw[(size_t) spec.param] = apvts.getRawParameterValue (spec.id);
-        objects[(size_t) spec.param] = apvts.getParameter (spec.id);
-        jassert (raw[(size_t) spec.param] != nullptr && objects[(size_t) spec.param] != nullptr);
+        raw[(size_t) row.param] = apvts.getRawParameterValue (row.id);
+        objects[(size_t) row.param] = apvts.getParameter (row.id);
+        jassert (raw[(size_t) row.param] != nullptr && objects[(size_t) row.param] != nullptr);
     }
 }
 

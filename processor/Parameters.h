@@ -26,7 +26,7 @@ constexpr int kLowestTarget = 24;
 /** One row of the parameter table: everything a host, the editor and the tools learn
     about a parameter. A row with choices is a choice parameter (its default is an
     index); any other is a float with the range, skew and text given. */
-struct ParameterSpec
+struct ParameterRow
 {
     Param param;
     const char* id;
@@ -41,10 +41,10 @@ struct ParameterSpec
 };
 
 /** The row of a parameter. */
-const ParameterSpec& specOf (Param) noexcept;
+const ParameterRow& rowOf (Param) noexcept;
 
 /** A parameter's ID, as hosts, the saved state and the tools know it. */
-inline const char* idOf (Param p) noexcept   { return specOf (p).id; }
+inline const char* idOf (Param p) noexcept   { return rowOf (p).id; }
 
 /** A parameter's German name. */
 juce::String nameOf (Param);

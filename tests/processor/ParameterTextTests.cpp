@@ -44,7 +44,7 @@ TEST (ParameterText, ReadingTheWrittenTextGivesTheValueBack)
     for (auto param : kFloats)
     {
         auto& parameter = object (p, param);
-        const auto interval = zirod::specOf (param).interval;
+        const auto interval = zirod::rowOf (param).interval;
 
         for (int step = 0; step <= 400; ++step)
         {
@@ -62,7 +62,7 @@ TEST (ParameterText, ReadingTheWrittenTextGivesTheValueBack)
     {
         const auto param = (Param) i;
 
-        if (! zirod::specOf (param).isChoice())
+        if (! zirod::rowOf (param).isChoice())
             continue;
 
         auto& parameter = object (p, param);
