@@ -1,5 +1,6 @@
 #include "EditorAccess.h"
 #include "OnScreen.h"
+#include "VerticalBlank.h"
 
 #include "processor/ProcessorFixture.h"
 
@@ -282,13 +283,9 @@ namespace
 
 TEST (EditorGlow, OnlyTheGlowSquareIsRepaintedAndOnlyWhenTheProgressMoves)
 {
-   #if JUCE_WINDOWS
-    // Under Wine 8 the probe never sees a paint that covers both points of the glow
-    // square after the progress moves, although the glow itself is drawn (the glow tests
-    // above pass there); whether real Windows delivers those partial paints as X11 does
-    // is not known yet, so the Windows build leaves this check to Linux.
-    GTEST_SKIP() << "partial repaints are not observable under Wine";
-   #endif
+    if (! displayReportsVerticalBlank())
+        GTEST_SKIP() << "this display does not report its vertical blank: the framework's "
+                        "Windows windows hand it no repaints (Wine)";
 
     ZereRiserProcessor processor;
     ZereRiserEditor editor (processor);

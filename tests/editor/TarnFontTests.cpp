@@ -57,11 +57,12 @@ TEST (TarnFont, AsksForAvenirNextAndFallsBackToAnInstalledFamily)
 TEST (TarnFont, AMissingFamilyStillDrawsText)
 {
    #if defined (_WIN32)
-    // the Wine prefix the Windows tests run in sees none of the machine's fonts, so the
-    // system's default family may draw nothing there; the editor's own text comes from the
-    // embedded stand-in (EveryFaceTheEditorUsesHasGlyphs)
-    if (! juce::Font::findAllTypefaceNames().contains (juce::Font::getDefaultSansSerifFontName()))
-        GTEST_SKIP() << "the default family " << juce::Font::getDefaultSansSerifFontName() << " is not installed here";
+    // The Wine prefix the Windows tests run in has no fonts but the embedded stand-in,
+    // which the system's fallback then draws a missing family with. The framework keeps
+    // the typeface it first resolved for a family: one resolved by an earlier test before
+    // the stand-in was handed to the system draws nothing, so the test starts afresh.
+    tarn::font (20.0f, 0);
+    juce::Typeface::clearTypefaceCache();
    #endif
 
     const auto missing = tarn::firstInstalledFamily ({ "No Such Family Anywhere" });
