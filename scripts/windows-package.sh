@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Packs the built Windows programs (from scripts/windows.sh) for download: an installer
-# (NSIS) and a plain zip, both named after the version, in the build folder's package/.
+# Packs the built Windows programs (from scripts/windows.sh) and the factory presets for
+# download: an installer (NSIS) and a plain zip, both named after the version, in the
+# build folder's package/.
 #   scripts/windows-package.sh BUILD-DIR VERSION
 set -euo pipefail
 
@@ -17,6 +18,14 @@ rm -rf "$stage" "$out/$name.zip" "$out/$name-setup.exe"
 mkdir -p "$stage/VST3"
 cp "$artefacts/Standalone/Yon's Zirod.exe" "$build/tools/zirod-render.exe" "$stage/"
 cp -r "$artefacts/VST3/Yon's Zirod.vst3" "$stage/VST3/"
+# the factory presets: .vstpreset files for the DAWs' preset browsers, state files for
+# the standalone's "load" (written by the build's preset step, the same bytes as on Linux)
+if [ -d "$build/presets/vst3" ]; then
+    cp -r "$build/presets/vst3" "$stage/VST3 Presets"
+    cp -r "$build/presets/state" "$stage/Presets"
+else
+    echo "windows-package: no preset files in $build/presets (the build had no emulator to write them)"
+fi
 # Lato travels inside the programs: its licence travels with them
 cp /usr/share/doc/fonts-lato/copyright "$stage/Lato-OFL.txt"
 cp "$root/packaging/windows/README.txt" "$stage/README.txt"

@@ -1,6 +1,7 @@
 ; The Windows installer: the app and zirod-render.exe under Program Files with a
-; Start-menu entry, the VST3 bundle in the common VST3 folder where every Windows DAW
-; looks, and an uninstaller that takes all of it away again.
+; Start-menu entry and the factory presets beside them, the VST3 bundle in the common VST3
+; folder where every Windows DAW looks, the .vstpreset files in the VST3 presets folder
+; for all users, and an uninstaller that takes all of it away again.
 ; makensis -DSTAGE=<staged files> -DVERSION=<x.y.z> -DOUTFILE=<setup.exe> YonsZirod.nsi
 ; a 64-bit installer for 64-bit programs (it will not even start on 32-bit Windows)
 Target amd64-unicode
@@ -11,6 +12,8 @@ RequestExecutionLevel admin
 !define COMPANY "Tarn Zaze"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\YonsZirod"
 !define VST3_DIR "$COMMONFILES64\VST3"
+; the VST3 presets folder for all users ($APPDATA is C:\ProgramData in the all-users context)
+!define VST3_PRESETS_DIR "$APPDATA\VST3 Presets\${COMPANY}\${PRODUCT}"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -37,6 +40,14 @@ Section "Install"
     File "${STAGE}\${PRODUCT}.exe"
     File "${STAGE}\zirod-render.exe"
     File "${STAGE}\Lato-OFL.txt"
+!if /FileExists "${STAGE}\Presets\*.*"
+    ; the factory presets are replaced whole, like the bundle
+    RMDir /r "$INSTDIR\Presets"
+    File /r "${STAGE}\Presets"
+    RMDir /r "${VST3_PRESETS_DIR}"
+    SetOutPath "${VST3_PRESETS_DIR}"
+    File /r "${STAGE}\VST3 Presets\*.*"
+!endif
 
     ; the bundle is replaced whole, so no file of an older version stays inside it
     RMDir /r "${VST3_DIR}\${PRODUCT}.vst3"
@@ -64,6 +75,10 @@ Section "Uninstall"
     Delete "$INSTDIR\${PRODUCT}.exe"
     Delete "$INSTDIR\zirod-render.exe"
     Delete "$INSTDIR\Lato-OFL.txt"
+    RMDir /r "$INSTDIR\Presets"
+    RMDir /r "${VST3_PRESETS_DIR}"
+    RMDir "$APPDATA\VST3 Presets\${COMPANY}"
+    RMDir "$APPDATA\VST3 Presets"
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"

@@ -391,7 +391,7 @@ TEST (PresetSources, a_bad_source_is_refused_with_its_reason)
 TEST (PresetFiles, every_state_file_the_build_writes_loads_with_its_presets_values)
 {
    #ifndef ZIROD_PRESETS_DIR
-    GTEST_SKIP() << "a cross build writes no preset files";
+    GTEST_SKIP() << "this build writes no preset files (a cross build without an emulator)";
    #else
     const juce::File folder (ZIROD_PRESETS_DIR "/state");
     int loaded = 0;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the installer silently under Wine, checks every file in its place (the app and
-# zirod-render.exe under Program Files, the bundle in the common VST3 folder, the
+# Runs the installer silently under Wine, checks every file in its place (the app,
+# zirod-render.exe and the presets for the app under Program Files, the bundle in the
+# common VST3 folder, the .vstpreset files in the VST3 presets folder for all users, the
 # Start-menu entry, the uninstall entry), starts the installed zirod-render.exe, then
 # uninstalls silently and checks that nothing is left. WINEPREFIX is the test prefix.
 set -euo pipefail
@@ -13,10 +14,13 @@ c="$WINEPREFIX/drive_c"
 app="$c/Program Files/Yon's Zirod"
 bundle="$c/Program Files/Common Files/VST3/Yon's Zirod.vst3"
 menu="$c/ProgramData/Microsoft/Windows/Start Menu/Programs/Yon's Zirod.lnk"
+presets="$c/ProgramData/VST3 Presets/Tarn Zaze"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\YonsZirod'
 installed=(
     "$app/Yon's Zirod.exe" "$app/zirod-render.exe" "$app/Lato-OFL.txt" "$app/Uninstall.exe"
     "$bundle/Contents/x86_64-win/Yon's Zirod.vst3" "$menu"
+    "$app/Presets/Klassisch/Rosa Welle.zirod"
+    "$presets/Yon's Zirod/Hin & zurück/Bumerang.vstpreset"
 )
 
 fail() { echo "installer: $*"; exit 1; }
@@ -27,15 +31,19 @@ for f in "${installed[@]}"; do
 done
 wine reg query "$key" /v DisplayVersion | grep -q "1.0.1" || fail "no uninstall entry"
 wine "$app/zirod-render.exe" --help | grep -q "zirod-render" || fail "the installed zirod-render.exe does not run"
+for kind in "$app/Presets" "$presets/Yon's Zirod"; do
+    count="$(find "$kind" -type f | wc -l)"
+    [ "$count" -eq 24 ] || fail "$count presets in $kind, not 24"
+done
 echo "installer: every file in its place"
 
 # the uninstaller copies itself away and returns at once: wait for the files to go
 wine "$app/Uninstall.exe" /S
 for _ in $(seq 1 600); do
-    [ -e "$app" ] || [ -e "$bundle" ] || [ -e "$menu" ] || break
+    [ -e "$app" ] || [ -e "$bundle" ] || [ -e "$menu" ] || [ -e "$presets" ] || break
     sleep 0.1
 done
-for f in "$app" "$bundle" "$menu"; do
+for f in "$app" "$bundle" "$menu" "$presets"; do
     [ ! -e "$f" ] || fail "left after uninstall: $f"
 done
 if wine reg query "$key" > /dev/null 2>&1; then fail "the uninstall entry stayed"; fi

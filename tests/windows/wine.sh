@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Runs a Windows program under Wine: the cross build's test emulator. The caller
-# (scripts/windows-test.sh) sets WINEPREFIX to the build's own prefix.
+# Runs a Windows program under Wine: the cross build's emulator, for its tests and for the
+# preset writer at build time. The caller sets WINEPREFIX to a prefix of the build's own.
 set -euo pipefail
 : "${WINEPREFIX:?set WINEPREFIX to the Wine prefix of the Windows build}"
 export WINEDEBUG="${WINEDEBUG:--all}"
+# no prompts to download Wine's .NET and browser engines: nothing here uses them
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES-mscoree,mshtml=}"
 exec wine "$@"
