@@ -5,9 +5,11 @@
 # libz-mingw-w64-dev. Everything lands, static, in one prefix inside a cache folder that
 # outlives build folders and clones; a library is built again only when its version or
 # the compiler changes.
-#   scripts/windows-libraries.sh            prints the prefix on its last line
+#   scripts/windows-libraries.sh            prints the prefix (its progress goes to stderr)
 # ZIROD_WINDOWS_CACHE moves the cache (default ~/.cache/zirod-windows).
 set -euo pipefail
+# standard output carries the prefix alone
+exec 3>&1 1>&2
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cache="${ZIROD_WINDOWS_CACHE:-$HOME/.cache/zirod-windows}"
@@ -136,4 +138,4 @@ library libjpeg "$(apt-cache "${apt_opts[@]}" showsrc libjpeg-turbo | awk '/^Ver
 library expat "$(apt-cache "${apt_opts[@]}" showsrc expat | awk '/^Version:/ { print $2 }' | sort -V | tail -n 1)"
 library googletest "$(dpkg-query -W -f='${Version}' googletest)"
 
-echo "$prefix"
+echo "$prefix" >&3

@@ -10,7 +10,7 @@ build="${ZIROD_WINDOWS_BUILD_DIR:-$root/build-windows}"
 jobs="${ZIROD_JOBS:-$(nproc)}"
 
 "$root/scripts/windows-setup.sh"
-prefix="$("$root/scripts/windows-libraries.sh" | tee /dev/stderr | tail -n 1)"
+prefix="$("$root/scripts/windows-libraries.sh")"
 
 echo "windows: configuring $build"
 mkdir -p "$build"
