@@ -4,6 +4,9 @@
 # build folder's package/.
 #   scripts/windows-package.sh BUILD-DIR VERSION
 set -euo pipefail
+# the presets' file names are UTF-8 ("Hin & zurück"): makensis crashes on them under the
+# plain C locale
+export LC_ALL=C.UTF-8
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$1"
@@ -31,7 +34,9 @@ cp /usr/share/doc/fonts-lato/copyright "$stage/Lato-OFL.txt"
 cp "$root/packaging/windows/README.txt" "$stage/README.txt"
 
 echo "windows-package: $name.zip"
-(cd "$out" && zip -q -r -9 "$name.zip" "$name")
+# libarchive marks the names as UTF-8 in the archive (Info-ZIP's zip does not), so that
+# Windows' own unpacker shows "Hin & zurück" and not the bytes in its old code page
+(cd "$out" && bsdtar --format zip --options zip:compression-level=9,zip:hdrcharset=UTF-8 -cf "$name.zip" "$name")
 
 echo "windows-package: $name-setup.exe"
 makensis -V2 -DSTAGE="$stage" -DVERSION="$version" -DOUTFILE="$out/$name-setup.exe" \

@@ -8,8 +8,8 @@ packages=(
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   # libpng and libjpeg are cross-built from Debian's source packages; GoogleTest from its sources
   dpkg-dev googletest
-  # the installer and the zip
-  nsis zip
+  # the installer and the zip (bsdtar)
+  nsis libarchive-tools
   # running the Windows programs and tests
   wine wine64
 )

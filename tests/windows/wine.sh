@@ -6,4 +6,7 @@ set -euo pipefail
 export WINEDEBUG="${WINEDEBUG:--all}"
 # no prompts to download Wine's .NET and browser engines: nothing here uses them
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES-mscoree,mshtml=}"
+# Wine names files on Linux in the locale's character set: under the plain C locale it
+# cannot create a file named with an umlaut (the presets' "Hin & zurück")
+export LC_ALL=C.UTF-8
 exec wine "$@"
