@@ -38,8 +38,24 @@ echo "windows-package: $name.zip"
 # Windows' own unpacker shows "Hin & zurück" and not the bytes in its old code page
 (cd "$out" && bsdtar --format zip --options zip:compression-level=9,zip:hdrcharset=UTF-8 -cf "$name.zip" "$name")
 
+# The uninstaller takes away the presets it installed file by file, then the folders they
+# leave empty: a preset a user saved beside them stays. NSIS reads "$" as its own.
+presets_list="$out/$name-presets.nsh"
+: > "$presets_list"
+list_presets() {
+    local from="$1" to="$2"
+    [ -d "$from" ] || return 0
+    (cd "$from" && find . -type f | sort) | sed 's|^\./||; s|\$|$$|g; s|/|\\|g' \
+        | while IFS= read -r file; do printf 'Delete "%s\\%s"\n' "$to" "$file"; done
+    (cd "$from" && find . -mindepth 1 -type d | sort -r) | sed 's|^\./||; s|\$|$$|g; s|/|\\|g' \
+        | while IFS= read -r folder; do printf 'RMDir "%s\\%s"\n' "$to" "$folder"; done
+    printf 'RMDir "%s"\n' "$to"
+}
+list_presets "$stage/Presets" '$INSTDIR\Presets' >> "$presets_list"
+list_presets "$stage/VST3 Presets" '${VST3_PRESETS_DIR}' >> "$presets_list"
+
 echo "windows-package: $name-setup.exe"
 makensis -V2 -DSTAGE="$stage" -DVERSION="$version" -DOUTFILE="$out/$name-setup.exe" \
-    "$root/packaging/windows/YonsZirod.nsi"
+    -DPRESETS_LIST="$presets_list" "$root/packaging/windows/YonsZirod.nsi"
 
 ls -l "$out/$name.zip" "$out/$name-setup.exe"

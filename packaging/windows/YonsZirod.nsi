@@ -2,7 +2,8 @@
 ; Start-menu entry and the factory presets beside them, the VST3 bundle in the common VST3
 ; folder where every Windows DAW looks, the .vstpreset files in the VST3 presets folder
 ; for all users, and an uninstaller that takes all of it away again.
-; makensis -DSTAGE=<staged files> -DVERSION=<x.y.z> -DOUTFILE=<setup.exe> YonsZirod.nsi
+; makensis -DSTAGE=<staged files> -DVERSION=<x.y.z> -DOUTFILE=<setup.exe>
+;          -DPRESETS_LIST=<the uninstaller's preset lines> YonsZirod.nsi
 ; a 64-bit installer for 64-bit programs (it will not even start on 32-bit Windows)
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -41,10 +42,8 @@ Section "Install"
     File "${STAGE}\zirod-render.exe"
     File "${STAGE}\Lato-OFL.txt"
 !if /FileExists "${STAGE}\Presets\*.*"
-    ; the factory presets are replaced whole, like the bundle
-    RMDir /r "$INSTDIR\Presets"
+    ; the factory presets over those of an older version; a user's own beside them stay
     File /r "${STAGE}\Presets"
-    RMDir /r "${VST3_PRESETS_DIR}"
     SetOutPath "${VST3_PRESETS_DIR}"
     File /r "${STAGE}\VST3 Presets\*.*"
 !endif
@@ -75,8 +74,8 @@ Section "Uninstall"
     Delete "$INSTDIR\${PRODUCT}.exe"
     Delete "$INSTDIR\zirod-render.exe"
     Delete "$INSTDIR\Lato-OFL.txt"
-    RMDir /r "$INSTDIR\Presets"
-    RMDir /r "${VST3_PRESETS_DIR}"
+    ; the factory presets, file by file (scripts/windows-package.sh lists them)
+    !include "${PRESETS_LIST}"
     RMDir "$APPDATA\VST3 Presets\${COMPANY}"
     RMDir "$APPDATA\VST3 Presets"
     Delete "$INSTDIR\Uninstall.exe"

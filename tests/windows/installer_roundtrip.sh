@@ -3,7 +3,8 @@
 # zirod-render.exe and the presets for the app under Program Files, the bundle in the
 # common VST3 folder, the .vstpreset files in the VST3 presets folder for all users, the
 # Start-menu entry, the uninstall entry), starts the installed zirod-render.exe, then
-# uninstalls silently and checks that nothing is left. WINEPREFIX is the test prefix.
+# uninstalls silently and checks that nothing is left but a preset the user saved
+# beside the factory ones. WINEPREFIX is the test prefix.
 set -euo pipefail
 
 setup="$1"
@@ -37,14 +38,20 @@ for kind in "$app/Presets" "$presets/Yon's Zirod"; do
 done
 echo "installer: every file in its place"
 
+# a preset of the user's own, saved by a DAW beside the factory ones, outlives the uninstall
+own="$presets/Yon's Zirod/Klassisch/Mein Riser.vstpreset"
+echo "the user's own" > "$own"
+
 # the uninstaller copies itself away and returns at once: wait for the files to go
 wine "$app/Uninstall.exe" /S
 for _ in $(seq 1 600); do
-    [ -e "$app" ] || [ -e "$bundle" ] || [ -e "$menu" ] || [ -e "$presets" ] || break
+    [ -e "$app" ] || [ -e "$bundle" ] || [ -e "$menu" ] || [ -e "$presets/Yon's Zirod/Dunkel" ] || break
     sleep 0.1
 done
-for f in "$app" "$bundle" "$menu" "$presets"; do
+for f in "$app" "$bundle" "$menu" "$presets/Yon's Zirod/Dunkel" "$presets/Yon's Zirod/Klassisch/Rosa Welle.vstpreset"; do
     [ ! -e "$f" ] || fail "left after uninstall: $f"
 done
+[ "$(find "$presets" -type f)" = "$own" ] || fail "the user's own preset was not kept alone: $(find "$presets")"
+rm -rf "$c/ProgramData/VST3 Presets"
 if wine reg query "$key" > /dev/null 2>&1; then fail "the uninstall entry stayed"; fi
 echo "installer: installed, ran and uninstalled cleanly"
