@@ -20,8 +20,13 @@ export JACK_NO_AUDIO_RESERVATION=1
 
 pids=()
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2> /dev/null || true; done
+    # the app before the server: a JACK server leaves its entry in the machine-wide
+    # list of servers (eight places) when it is stopped with clients still hanging on
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2> /dev/null || true
+        wait "${pids[i]}" 2> /dev/null || true
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT

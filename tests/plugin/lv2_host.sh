@@ -16,11 +16,16 @@ export JACK_DEFAULT_SERVER="zirod-lv2-$$"
 export HOME="$work" XDG_RUNTIME_DIR="$work"
 
 pids=()
-# a JACK client whose server has gone may not answer a polite kill: give each five
-# seconds, then end it, so that the test never hangs on its way out
+# The clients go first, the server last: a server stopped while its clients hang on may
+# not finish in time, and one that is ended with kill -9 leaves its entry in JACK's
+# machine-wide list of servers, which holds eight; with eight such leftovers no JACK
+# server starts on the machine at all. A process that does not answer a polite kill in
+# five seconds is ended, so that the test never hangs on its way out.
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
-    for pid in "${pids[@]}"; do
+    local i pid
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        pid="${pids[i]}"
+        kill "$pid" 2> /dev/null || true
         timeout 5 tail --pid="$pid" -f /dev/null 2> /dev/null || kill -9 "$pid" 2> /dev/null || true
         wait "$pid" 2> /dev/null || true
     done
