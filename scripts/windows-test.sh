@@ -16,9 +16,6 @@ fi
 [ -n "${ZIROD_WINDOWS_BUILT:-}" ] || "$root/scripts/windows.sh"
 
 export WINEPREFIX="$build/wine-prefix"
-# Wine names files on Linux in the locale's character set: under the plain C locale it
-# cannot create a file named with an umlaut (the installer's presets in "Hin & zurück")
-export LC_ALL=C.UTF-8
 export WINEDEBUG=-all
 # no prompts to download Wine's .NET and browser engines: nothing here uses them
 export WINEDLLOVERRIDES="mscoree,mshtml="

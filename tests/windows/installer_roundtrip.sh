@@ -8,8 +8,8 @@
 set -euo pipefail
 
 setup="$1"
-: "${WINEPREFIX:?set WINEPREFIX to the Wine prefix of the Windows build}"
-export WINEDEBUG="${WINEDEBUG:--all}"
+# Windows programs run through the build's emulator, with its settings for Wine
+wine="$(dirname "${BASH_SOURCE[0]}")/wine.sh"
 
 c="$WINEPREFIX/drive_c"
 app="$c/Program Files/Yon's Zirod"
@@ -26,12 +26,12 @@ installed=(
 
 fail() { echo "installer: $*"; exit 1; }
 
-wine "$setup" /S
+"$wine" "$setup" /S
 for f in "${installed[@]}"; do
     [ -f "$f" ] || fail "missing after install: $f"
 done
-wine reg query "$key" /v DisplayVersion | grep -q "1.0.1" || fail "no uninstall entry"
-wine "$app/zirod-render.exe" --help | grep -q "zirod-render" || fail "the installed zirod-render.exe does not run"
+"$wine" reg query "$key" /v DisplayVersion | grep -q "1.0.1" || fail "no uninstall entry"
+"$wine" "$app/zirod-render.exe" --help | grep -q "zirod-render" || fail "the installed zirod-render.exe does not run"
 for kind in "$app/Presets" "$presets/Yon's Zirod"; do
     count="$(find "$kind" -type f | wc -l)"
     [ "$count" -eq 24 ] || fail "$count presets in $kind, not 24"
@@ -43,7 +43,7 @@ own="$presets/Yon's Zirod/Klassisch/Mein Riser.vstpreset"
 echo "the user's own" > "$own"
 
 # the uninstaller copies itself away and returns at once: wait for the files to go
-wine "$app/Uninstall.exe" /S
+"$wine" "$app/Uninstall.exe" /S
 for _ in $(seq 1 600); do
     [ -e "$app" ] || [ -e "$bundle" ] || [ -e "$menu" ] || [ -e "$presets/Yon's Zirod/Dunkel" ] || break
     sleep 0.1
@@ -53,5 +53,5 @@ for f in "$app" "$bundle" "$menu" "$presets/Yon's Zirod/Dunkel" "$presets/Yon's 
 done
 [ "$(find "$presets" -type f)" = "$own" ] || fail "the user's own preset was not kept alone: $(find "$presets")"
 rm -rf "$c/ProgramData/VST3 Presets"
-if wine reg query "$key" > /dev/null 2>&1; then fail "the uninstall entry stayed"; fi
+if "$wine" reg query "$key" > /dev/null 2>&1; then fail "the uninstall entry stayed"; fi
 echo "installer: installed, ran and uninstalled cleanly"

@@ -8,8 +8,8 @@ set -euo pipefail
 
 windows_render="$1"
 linux_render="$2"
-: "${WINEPREFIX:?set WINEPREFIX to the Wine prefix of the Windows build}"
-export WINEDEBUG="${WINEDEBUG:--all}"
+# Windows programs run through the build's emulator, with its settings for Wine
+wine="$(dirname "${BASH_SOURCE[0]}")/wine.sh"
 tolerance=0.001
 
 [ -x "$linux_render" ] || { echo "no Linux zirod-render at $linux_render: nothing to compare"; exit 77; }
@@ -19,7 +19,7 @@ trap 'rm -rf "$work"' EXIT
 
 args=(--seed 7 --bits 32 --note C3 --set length="1 Takt" --set noise=Rosa --set hall=0.5 --max-seconds 4)
 "$linux_render" "${args[@]}" --output "$work/linux.wav" > /dev/null
-(cd "$work" && wine "$windows_render" "${args[@]}" --output windows.wav > /dev/null)
+(cd "$work" && "$wine" "$windows_render" "${args[@]}" --output windows.wav > /dev/null)
 
 [ "$(soxi -s "$work/linux.wav")" = "$(soxi -s "$work/windows.wav")" ] || { echo "the lengths differ"; exit 1; }
 peak="$(sox "$work/linux.wav" -n stat 2>&1 | awk '/Maximum amplitude/ { print $3 }')"
