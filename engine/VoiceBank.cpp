@@ -123,6 +123,13 @@ void VoiceBank::render (Voice* const* voices, int numVoices, const Mix& mix, int
     renderAll (voices, numVoices, numSamples, sink);
 }
 
+void VoiceBank::renderAlone (Voice& voice, const Mix& mix, int numSamples) noexcept
+{
+    MixSink sink { mix };
+    float left[Voice::kChunkSamples], right[Voice::kChunkSamples];
+    renderVoice (voice, 0, numSamples, sink, left, right);
+}
+
 void VoiceBank::renderEach (Voice* const* voices, int numVoices, float* const* left, float* const* right,
                             int numSamples, int* rendered) noexcept
 {
@@ -145,16 +152,20 @@ void VoiceBank::renderAll (Voice* const* voices, int numVoices, int numSamples, 
 #endif
 
     for (int v = 0; v < numVoices; ++v)
-    {
-        Voice& voice = *voices[v];
+        renderVoice (*voices[v], v, numSamples, sink, work->left, work->right);
+}
 
-        for (int done = 0; done < numSamples && voice.envState != Voice::Idle;)
-        {
-            const int wanted = std::min (Voice::kChunkSamples, numSamples - done);
-            const int rendered = voice.render (work->left, work->right, wanted);
-            sink.add (v, done, work->left, work->right, rendered, 1);
-            done += rendered;
-        }
+// One voice with Voice::render(), a chunk at a time through the scratch arrays, until
+// the stretch is done or the voice falls silent.
+template <typename Sink>
+void VoiceBank::renderVoice (Voice& voice, int index, int numSamples, Sink& sink, float* left, float* right) noexcept
+{
+    for (int done = 0; done < numSamples && voice.envState != Voice::Idle;)
+    {
+        const int wanted = std::min (Voice::kChunkSamples, numSamples - done);
+        const int rendered = voice.render (left, right, wanted);
+        sink.add (index, done, left, right, rendered, 1);
+        done += rendered;
     }
 }
 

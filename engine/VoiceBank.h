@@ -70,6 +70,10 @@ public:
         the order of the array; a voice that falls silent stops there. */
     void render (Voice* const* voices, int numVoices, const Mix& mix, int numSamples) noexcept;
 
+    /** One voice by itself, voice by voice with Voice::render(), into the mix: what
+        render() does for a voice that sounds alone; for a caller without a bank. */
+    static void renderAlone (Voice&, const Mix& mix, int numSamples) noexcept;
+
     /** The same, each voice into its own arrays (numSamples long; what follows the
         sample in which a voice falls silent is left as it was); rendered[v] tells how
         many samples voice v made. */
@@ -78,6 +82,9 @@ public:
 
 private:
     struct Work;
+
+    template <typename Sink>
+    static void renderVoice (Voice&, int index, int numSamples, Sink&, float* left, float* right) noexcept;
 
     template <typename Sink>
     void renderAll (Voice* const* voices, int numVoices, int numSamples, Sink&) noexcept;

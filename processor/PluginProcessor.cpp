@@ -23,7 +23,6 @@ namespace
 
     //==============================================================================
     constexpr int kNumVoices = 8;
-    constexpr float kVoiceLevel = RiserSynthesiser::kVoiceLevel;
 
     /** The one sound: every voice plays it, on every note and channel. */
     struct RiserSound : juce::SynthesiserSound
@@ -33,9 +32,8 @@ namespace
     };
 
     /** Adapts one riser to the framework's synthesiser: starts and stops it from
-        MIDI, refreshes its parameters at every rendered stretch and adds its samples
-        (the synthesiser renders all risers together; renderNextBlock is the same for
-        one voice alone). */
+        MIDI and refreshes its parameters at every rendered stretch (the synthesiser
+        renders all risers together in its bank). */
     class RiserSynthVoice : public RiserSynthesiser::RiserVoice
     {
     public:
@@ -85,9 +83,6 @@ namespace
         void pitchWheelMoved (int newValue) override   { voice.pitchBend = bendFor (newValue); }
         void controllerMoved (int, int) override       {}
 
-        // the processor renders float only; the framework's double version stays as it is
-        using juce::SynthesiserVoice::renderNextBlock;
-
         riser::Voice* riserToRender() noexcept override
         {
             if (voice.envState == riser::Voice::Idle)
@@ -99,50 +94,6 @@ namespace
         }
 
         void riserFellSilent() noexcept override   { clearCurrentNote(); }
-
-        void renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples) override
-        {
-            if (riserToRender() == nullptr)
-                return;
-
-            float* left = output.getWritePointer (0);
-            float* right = output.getNumChannels() >= 2 ? output.getWritePointer (1) : nullptr;
-
-            // the riser renders in pieces into scratch space, then adds at 0.55
-            float l[riser::Voice::kChunkSamples], r[riser::Voice::kChunkSamples];
-
-            for (int done = 0; done < numSamples;)
-            {
-                const int wanted = std::min (riser::Voice::kChunkSamples, numSamples - done);
-                const int rendered = voice.render (l, r, wanted);
-                float* outLeft = left + startSample + done;
-
-                if (right != nullptr)
-                {
-                    float* outRight = right + startSample + done;
-
-                    for (int i = 0; i < rendered; ++i)
-                    {
-                        outLeft[i] += kVoiceLevel * l[i];
-                        outRight[i] += kVoiceLevel * r[i];
-                    }
-                }
-                else
-                {
-                    for (int i = 0; i < rendered; ++i)
-                        outLeft[i] += (l[i] + r[i]) * 0.5f * kVoiceLevel;
-                }
-
-                // fallen silent: the voice is free for the next note of this block
-                if (voice.envState == riser::Voice::Idle)
-                {
-                    clearCurrentNote();
-                    return;
-                }
-
-                done += rendered;
-            }
-        }
 
         void setCurrentPlaybackSampleRate (double newRate) override
         {

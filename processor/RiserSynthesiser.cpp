@@ -43,6 +43,21 @@ void RiserSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int start
             owners[(size_t) i]->riserFellSilent();
 }
 
+void RiserSynthesiser::RiserVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples)
+{
+    auto* riser = riserToRender();
+
+    if (riser == nullptr)
+        return;
+
+    float* left = output.getWritePointer (0) + startSample;
+    float* right = output.getNumChannels() >= 2 ? output.getWritePointer (1) + startSample : nullptr;
+    riser::VoiceBank::renderAlone (*riser, { left, right, kVoiceLevel }, numSamples);
+
+    if (riser->envState == riser::Voice::Idle)
+        riserFellSilent();
+}
+
 juce::SynthesiserVoice* RiserSynthesiser::findVoiceToSteal (juce::SynthesiserSound* soundToPlay,
                                                             int midiChannel,
                                                             int midiNoteNumber) const

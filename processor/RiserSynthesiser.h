@@ -31,6 +31,13 @@ public:
         virtual void riserFellSilent() noexcept = 0;
 
         virtual const riser::Voice& engineVoice() const noexcept = 0;
+
+        /** The riser alone, voice by voice, as the bank renders a riser that sounds
+            alone (the synthesiser itself renders its risers together in the bank). */
+        void renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples) final;
+
+        // the processor renders float only; the framework's double version stays as it is
+        using juce::SynthesiserVoice::renderNextBlock;
     };
 
     /** The lanes where the processor has them, else voice by voice; for comparisons. */
