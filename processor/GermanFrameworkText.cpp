@@ -7,15 +7,18 @@
 namespace zirod
 {
 
-juce::LocalisedStrings germanFrameworkText()
-{
-    return juce::LocalisedStrings (juce::String::fromUTF8 (BinaryData::frameworkde_txt,
-                                                           BinaryData::frameworkde_txtSize),
-                                   false);
-}
-
 namespace
 {
+    /** The framework's own English texts in German: what the standalone app's menu and its
+        audio and MIDI settings, the file dialogs, message boxes and the value boxes' text
+        menu show. They come from the translation file embedded with the assets. */
+    juce::LocalisedStrings germanFrameworkText()
+    {
+        return juce::LocalisedStrings (juce::String::fromUTF8 (BinaryData::frameworkde_txt,
+                                                               BinaryData::frameworkde_txtSize),
+                                       false);
+    }
+
     std::mutex usersLock;
     int users = 0;
     const juce::LocalisedStrings* installed = nullptr;   // ours, while the framework holds them

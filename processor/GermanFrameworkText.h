@@ -5,11 +5,6 @@
 namespace zirod
 {
 
-/** The framework's own English texts in German: what the standalone app's menu and its
-    audio and MIDI settings, the file dialogs, message boxes and the value boxes' text
-    menu show. They come from the translation file embedded with the assets. */
-juce::LocalisedStrings germanFrameworkText();
-
 /** While one of these lives, the framework's TRANS finds the German texts.
 
     The first one installs them, the last one takes them away again, so they live only as

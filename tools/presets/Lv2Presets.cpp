@@ -29,11 +29,12 @@ namespace
 
         return slug.trimCharactersAtEnd ("-");
     }
-}
 
-juce::String lv2PresetUri (const juce::String& pluginUri, const juce::String& slug)
-{
-    return pluginUri + "/presets/" + slug;
+    /** A preset's URI: the plugin's URI, "/presets/" and the slug. */
+    juce::String lv2PresetUri (const juce::String& pluginUri, const juce::String& slug)
+    {
+        return pluginUri + "/presets/" + slug;
+    }
 }
 
 Lv2PresetTurtle lv2PresetTurtle (const juce::String& pluginUri, const std::vector<Lv2Preset>& presets)

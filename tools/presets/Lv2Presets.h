@@ -29,7 +29,4 @@ struct Lv2PresetTurtle
     a string holding the state block in the framework's Base64 form. */
 Lv2PresetTurtle lv2PresetTurtle (const juce::String& pluginUri, const std::vector<Lv2Preset>& presets);
 
-/** A preset's URI: the plugin's URI, "/presets/" and the slug. */
-juce::String lv2PresetUri (const juce::String& pluginUri, const juce::String& slug);
-
 } // namespace zirod

@@ -39,13 +39,6 @@ namespace
     }
 }
 
-juce::String vst3ComponentClassId()
-{
-    Steinberg::char8 text[33] = {};
-    componentClassId().toString (text);
-    return juce::String (text);
-}
-
 juce::MemoryBlock vst3PresetFile (const juce::MemoryBlock& componentState, const Vst3PresetInfo& info)
 {
     // the SDK's streams count their references; these live on the stack and are never released

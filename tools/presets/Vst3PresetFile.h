@@ -17,7 +17,4 @@ struct Vst3PresetInfo
     the framework's VST3 wrapper registers for this plugin. */
 juce::MemoryBlock vst3PresetFile (const juce::MemoryBlock& componentState, const Vst3PresetInfo& info);
 
-/** The component's class ID as the SDK prints it in preset files: 32 hex digits. */
-juce::String vst3ComponentClassId();
-
 } // namespace zirod
