@@ -39,8 +39,7 @@ juce::String refusalOfStandaloneSettings (const juce::File& file)
     if (bytes.isEmpty())
         return {};
 
-    const auto xml = readXmlTree (static_cast<const char*> (bytes.getData()), (int) bytes.getSize(),
-                                  "PROPERTIES", kMaxStateNesting);
+    const auto xml = readXmlTree (static_cast<const char*> (bytes.getData()), (int) bytes.getSize(), "PROPERTIES");
 
     if (! xml.accepted())
         return xml.refusal;

@@ -48,8 +48,8 @@ namespace
     class TreeBuilder
     {
     public:
-        TreeBuilder (XML_Parser p, const juce::Identifier& type, int nesting)
-            : parser (p), stateType (type), maxNesting (nesting)
+        TreeBuilder (XML_Parser p, const juce::Identifier& type)
+            : parser (p), stateType (type)
         {
             XML_SetUserData (parser, this);
             XML_SetElementHandler (parser, startElement, endElement);
@@ -66,7 +66,6 @@ namespace
     private:
         XML_Parser parser;
         juce::Identifier stateType;
-        int maxNesting;
         std::vector<juce::ValueTree> open;
 
         void refuse (const juce::String& reason)
@@ -111,8 +110,8 @@ namespace
 
         void opened (const juce::String& name, const XML_Char** attributes)
         {
-            if ((int) open.size() >= maxNesting)
-                return refuse ("its elements nest deeper than " + juce::String (maxNesting) + " levels");
+            if ((int) open.size() >= kMaxStateNesting)
+                return refuse ("its elements nest deeper than " + juce::String (kMaxStateNesting) + " levels");
 
             int count = 0;
 
@@ -157,7 +156,7 @@ namespace
     }
 }
 
-XmlTreeReading readXmlTree (const char* text, int length, const juce::Identifier& rootType, int maxNesting)
+XmlTreeReading readXmlTree (const char* text, int length, const juce::Identifier& rootType)
 {
     XmlTreeReading reading;
 
@@ -170,7 +169,7 @@ XmlTreeReading readXmlTree (const char* text, int length, const juce::Identifier
         return reading;
     }
 
-    TreeBuilder builder (parser.get(), rootType, maxNesting);
+    TreeBuilder builder (parser.get(), rootType);
 
     if (XML_Parse (parser.get(), text, length, XML_TRUE) != XML_STATUS_OK)
     {
@@ -194,7 +193,7 @@ StateReading readStateBlock (const void* data, size_t sizeInBytes, const juce::I
     if (text.refusal.isNotEmpty())
         return refused (text.refusal);
 
-    auto xml = readXmlTree (text.bytes, text.length, stateType, kMaxStateNesting);
+    auto xml = readXmlTree (text.bytes, text.length, stateType);
 
     if (! xml.accepted())
         return refused (xml.refusal);

@@ -44,9 +44,9 @@ struct XmlTreeReading
     (the stored tag is compared without regard to case), or refuses it: text that is not
     well-formed XML in strict UTF-8, a document type declaration, a processing instruction,
     an entity other than XML's own five, an attribute written twice on one element,
-    nesting deeper than maxNesting or an element with more than kMaxStateAttributes
+    nesting deeper than kMaxStateNesting or an element with more than kMaxStateAttributes
     attributes. Every attribute and child is kept; text and comments are ignored. */
-XmlTreeReading readXmlTree (const char* text, int length, const juce::Identifier& rootType, int maxNesting);
+XmlTreeReading readXmlTree (const char* text, int length, const juce::Identifier& rootType);
 
 /** Reads a block as getStateInformation writes it: "VC2!", the text length n, n bytes
     of XML text and a zero. The text taken is the first min (n, size - 8) bytes up to
