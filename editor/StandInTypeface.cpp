@@ -8,6 +8,7 @@
 
 #if ZIROD_EMBEDDED_FONTS
 
+#include "JuceCompat.h"
 #include "ZirodFonts.h"
 
 #include <array>
@@ -117,7 +118,7 @@ namespace
 
             for (int style = 0; style < 4; ++style)
             {
-                const juce::Font request (tarn::kStandInFamily, tarn::styleName (style), 12.0f);
+                const auto request = zirod::makeFont (tarn::kStandInFamily, tarn::styleName (style), 12.0f);
                 byStyle[(size_t) style] = new TypographicFace (juce::Typeface::createSystemTypefaceFor (request),
                                                                readVerticalMetrics (files[style].data, files[style].size));
             }
