@@ -170,7 +170,7 @@ private:
 
     void timerCallback() override;
 
-    Snapshot takeSnapshot() const;
+    Snapshot takeSnapshot (const riser::Params&) const;
     juce::String titleText (const Snapshot&) const;
     juce::String lengthText (const Snapshot&) const;
     juce::String hintText (const Snapshot&) const;
@@ -180,7 +180,7 @@ private:
     void hoverAt (juce::Point<float> position);
     void recordEdit (const riser::CurveShape& before);
     void showCurve (const riser::CurveShape&);
-    void switchToDrawnCurve();
+    void setCurveMode (bool drawn);
     bool drawnCurveOn() const;
 
     ZereRiserProcessor& processor;

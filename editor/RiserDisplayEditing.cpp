@@ -152,7 +152,7 @@ void RiserDisplay::mouseDoubleClick (const juce::MouseEvent& e)
         }
         else
         {
-            switchToDrawnCurve();
+            setCurveMode (true);
         }
 
         return;
@@ -185,11 +185,11 @@ void RiserDisplay::mouseDoubleClick (const juce::MouseEvent& e)
 }
 
 //==============================================================================
-void RiserDisplay::switchToDrawnCurve()
+void RiserDisplay::setCurveMode (bool drawn)
 {
     auto* mode = &processor.parameters().object (Param::curveMode);
     mode->beginChangeGesture();
-    mode->setValueNotifyingHost (1.0f);
+    mode->setValueNotifyingHost (drawn ? 1.0f : 0.0f);
     mode->endChangeGesture();
 }
 
@@ -199,7 +199,7 @@ void RiserDisplay::commit (const riser::CurveShape& shape)
 
     // drawing means wanting to hear the drawing
     if (processor.parameters().object (Param::curveMode).getValue() <= 0.5f)
-        switchToDrawnCurve();
+        setCurveMode (true);
 
     repaint();
 }

@@ -79,14 +79,8 @@ void RiserDisplay::presetChosen (int result)
     if (result == kBackToKnobItem)
     {
         // the drawn curve stays stored for the way back
-        auto* mode = &processor.parameters().object (Param::curveMode);
-
-        if (mode->getValue() > 0.5f)
-        {
-            mode->beginChangeGesture();
-            mode->setValueNotifyingHost (0.0f);
-            mode->endChangeGesture();
-        }
+        if (processor.parameters().object (Param::curveMode).getValue() > 0.5f)
+            setCurveMode (false);
 
         return;
     }
