@@ -1,7 +1,6 @@
 #include "RiserDisplay.h"
 
 #include "Divisions.h"
-#include "JuceCompat.h"
 #include "PluginProcessor.h"
 #include "Utf8.h"
 #include "RiserDisplayParts.h"
@@ -46,8 +45,9 @@ bool RiserDisplay::refresh()
 {
     const auto p = processor.sweepPosition.load();
     const auto params = processor.readParams();
+    const bool sounding = zirod::PublishedSweep::decode (p).isSounding();
 
-    if (zirod::PublishedSweep::decode (p).isSounding())
+    if (sounding)
     {
         startNote = processor.sweepStartNote.load();
         targetNote = processor.sweepEndNote.load();
@@ -65,9 +65,9 @@ bool RiserDisplay::refresh()
     progress = p;
 
     // a sounding riser moves every tick; otherwise only a change is worth a paint
-    auto shown = takeSnapshot();
+    auto shown = takeSnapshot (params);
 
-    if (zirod::PublishedSweep::decode (p).isSounding() || ! lastShown.has_value() || ! (shown == *lastShown))
+    if (sounding || ! lastShown.has_value() || ! (shown == *lastShown))
     {
         lastShown = std::move (shown);
         repaint();
@@ -89,10 +89,8 @@ bool RiserDisplay::Snapshot::operator== (const Snapshot& o) const noexcept
         && numerator == o.numerator && denominator == o.denominator && lengthIndex == o.lengthIndex;
 }
 
-RiserDisplay::Snapshot RiserDisplay::takeSnapshot() const
+RiserDisplay::Snapshot RiserDisplay::takeSnapshot (const riser::Params& params) const
 {
-    const auto params = processor.readParams();
-
     Snapshot s;
     s.progress = progress;
     s.startNote = startNote;

@@ -1,5 +1,6 @@
 #include "RiserDisplay.h"
 
+#include "PluginProcessor.h"
 #include "PublishedSweep.h"
 #include "SwellAndSwirl.h"
 #include "TarnFont.h"
@@ -51,7 +52,7 @@ void RiserDisplay::paint (juce::Graphics& g)
     g.drawRoundedRectangle (bounds.reduced (0.5f), 12.0f, 1.0f);
 
     // 2. everything this paint reads, once
-    const auto snap = takeSnapshot();
+    const auto snap = takeSnapshot (processor.readParams());
     const auto geometry = plot();
     const auto W = geometry.width;
     const auto H = geometry.height;

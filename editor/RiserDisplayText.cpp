@@ -1,6 +1,7 @@
 #include "RiserDisplay.h"
 
 #include "Divisions.h"
+#include "PluginProcessor.h"
 #include "Utf8.h"
 #include "RiserDisplayParts.h"
 
@@ -9,9 +10,9 @@ using namespace riserdisplay;
 // The texts the panel shows: the notes and the interval, the length and the tempo, the
 // hint and the duration.
 
-juce::String RiserDisplay::titleText() const      { return titleText (takeSnapshot()); }
-juce::String RiserDisplay::hintText() const       { return hintText (takeSnapshot()); }
-juce::String RiserDisplay::durationText() const   { return durationText (takeSnapshot()); }
+juce::String RiserDisplay::titleText() const      { return titleText (takeSnapshot (processor.readParams())); }
+juce::String RiserDisplay::hintText() const       { return hintText (takeSnapshot (processor.readParams())); }
+juce::String RiserDisplay::durationText() const   { return durationText (takeSnapshot (processor.readParams())); }
 
 juce::String RiserDisplay::titleText (const Snapshot& snap) const
 {
@@ -34,7 +35,7 @@ juce::String RiserDisplay::titleText (const Snapshot& snap) const
     return text;
 }
 
-juce::String RiserDisplay::lengthText() const    { return lengthText (takeSnapshot()); }
+juce::String RiserDisplay::lengthText() const    { return lengthText (takeSnapshot (processor.readParams())); }
 
 juce::String RiserDisplay::lengthText (const Snapshot& snap) const
 {
