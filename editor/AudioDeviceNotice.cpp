@@ -1,6 +1,8 @@
 #include "AudioDeviceNotice.h"
 
+#include "Palette.h"
 #include "TarnFont.h"
+#include "Utf8.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -12,6 +14,8 @@
 
 namespace
 {
+    namespace palette = tarn::palette;
+
     /** Whether this is the standalone app and it has no audio device running. */
     bool standaloneIsSilent()
     {
@@ -36,15 +40,15 @@ namespace
 
 AudioDeviceNotice::AudioDeviceNotice()
 {
-    message.setText (juce::String::fromUTF8 ("Kein Audiogerät geöffnet: Yon's Zirod ist nicht zu hören."),
+    message.setText (zirod::utf8 ("Kein Audiogerät geöffnet: Yon's Zirod ist nicht zu hören."),
                      juce::dontSendNotification);
     message.setFont (tarn::font (15.0f, 1));
     message.setJustificationType (juce::Justification::centred);
-    message.setColour (juce::Label::textColourId, juce::Colour (0xfff4f8ff));
+    message.setColour (juce::Label::textColourId, palette::whiteKey);
     addAndMakeVisible (message);
 
-    settingsButton.setButtonText (juce::String::fromUTF8 ("Audio-Einstellungen öffnen …"));
-    settingsButton.setTooltip (juce::String::fromUTF8 (
+    settingsButton.setButtonText (zirod::utf8 ("Audio-Einstellungen öffnen …"));
+    settingsButton.setTooltip (zirod::utf8 (
         "Audiogerät wählen (ALSA oder JACK); dasselbe bietet „Options“ oben links"));
     settingsButton.onClick = [] { openStandaloneAudioSettings(); };
     addAndMakeVisible (settingsButton);
@@ -63,9 +67,9 @@ void AudioDeviceNotice::update()
 void AudioDeviceNotice::paint (juce::Graphics& g)
 {
     const auto box = getLocalBounds().toFloat().reduced (1.0f);
-    g.setColour (juce::Colour (0xf2071a33));
+    g.setColour (palette::faded (palette::noticeNavy, 0xf2));
     g.fillRoundedRectangle (box, 8.0f);
-    g.setColour (juce::Colour (0xffffa53a));
+    g.setColour (palette::warning);
     g.drawRoundedRectangle (box, 8.0f, 2.0f);
 }
 

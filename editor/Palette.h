@@ -22,6 +22,8 @@ namespace tarn::palette
     inline const juce::Colour amber { 0xffffcf3f };        // the value arc's start, curve points
     inline const juce::Colour orange { 0xffff7a2a };       // the value arc's end
     inline const juce::Colour knobTop { 0xff415f8b };      // the knob body's light top
+    inline const juce::Colour noticeNavy { 0xff071a33 };   // the no-audio-device notice's box
+    inline const juce::Colour warning { 0xffffa53a };      // the no-audio-device notice's frame
     inline const juce::Colour whiteKey { 0xfff4f8ff };
     inline const juce::Colour blackKey { 0xff030a18 };
     inline const juce::Colour black { 0xff000000 };
