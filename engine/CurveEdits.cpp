@@ -19,7 +19,7 @@ CurveShape withPointInserted (const CurveShape& curve, float progress, float swe
     if (c.numPoints >= CurveShape::kMaxPoints)
         return c;
 
-    const float u = std::clamp (std::clamp (progress, 0.0f, 1.0f), kInsertMargin, 1.0f - kInsertMargin);
+    const float u = std::clamp (progress, kInsertMargin, 1.0f - kInsertMargin);
     const float v = std::clamp (sweep, 0.0f, 1.0f);
 
     int k = c.numPoints - 1;
@@ -112,10 +112,7 @@ CurveShape withSegmentStraightened (const CurveShape& curve, int i) noexcept
 
 bool isPlainLine (const CurveShape& c) noexcept
 {
-    return c.numPoints == 2
-        && c.x[0] == 0.0f && c.x[1] == 1.0f
-        && c.y[0] == 0.0f && c.y[1] == 1.0f
-        && c.bend[0] == 0.0f && c.bend[1] == 0.0f;
+    return c == CurveShape {};
 }
 
 } // namespace riser

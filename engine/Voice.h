@@ -153,7 +153,6 @@ struct Voice
         float swirlStep[kChunkSamples];    // tremolo phase advance of the sample
         int updateAt[kChunkSamples];       // index into updates, or -1
         Coefficients updates[kChunkSamples / 8 + 1];
-        int numUpdates;
     };
 
     BlockValues blockValues() const noexcept;
@@ -179,7 +178,7 @@ private:
     void stepSwirl (float step) noexcept;
     bool coefficientsDue() noexcept;
     int planCourse (ChunkPlan&, bool* due, int numSamples, const BlockValues&) noexcept;
-    float outputAmp (float p0, float level, float phase, const BlockValues&) const noexcept;
+    float outputAmp (float p0, float level, float phase) const noexcept;
     void stepEnvelope (float attackStep) noexcept;
     void setProgress (double exact) noexcept;
 

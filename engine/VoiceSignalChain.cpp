@@ -236,7 +236,7 @@ void Voice::stepSwirl (float step) noexcept
     swirlPhase = phi - floorOf (phi);
 }
 
-float Voice::outputAmp (float p0, float level, float phase, const BlockValues&) const noexcept
+float Voice::outputAmp (float p0, float level, float phase) const noexcept
 {
     const float sw = swellGain (p0, params.swell);
     const float trem = tremoloGain (params.swirl, phase);
@@ -268,7 +268,7 @@ void Voice::nextSample (float& left, float& right) noexcept
     stepEnvelope (b.attackStep);
     stepSwirl (swirlStep (p0));
 
-    const float amp = outputAmp (p0, envLevel, swirlPhase, b);
+    const float amp = outputAmp (p0, envLevel, swirlPhase);
     left = saturate (preLeft, b.drive, b.makeup, amp);
     right = saturate (preRight, b.drive, b.makeup, amp);
 
@@ -325,7 +325,7 @@ int Voice::planChunk (ChunkPlan& plan, int numSamples, const BlockValues& b) noe
     for (int i = 0; i < n; ++i)
         plan.swirlStep[i] = swirlStep (plan.p0[i]);
 
-    plan.numUpdates = 0;
+    int numUpdates = 0;
 
     for (int i = 0; i < n; ++i)
     {
@@ -333,8 +333,8 @@ int Voice::planChunk (ChunkPlan& plan, int numSamples, const BlockValues& b) noe
 
         if (due[i])
         {
-            plan.updates[plan.numUpdates] = coefficientsAt (b, notes[i]);
-            plan.updateAt[i] = plan.numUpdates++;
+            plan.updates[numUpdates] = coefficientsAt (b, notes[i]);
+            plan.updateAt[i] = numUpdates++;
         }
     }
 
@@ -371,7 +371,7 @@ int Voice::renderChunk (float* left, float* right, int numSamples, const BlockVa
     for (int i = 0; i < numSamples; ++i)
     {
         stepSwirl (plan.swirlStep[i]);
-        const float amp = outputAmp (plan.p0[i], plan.level[i], swirlPhase, b);
+        const float amp = outputAmp (plan.p0[i], plan.level[i], swirlPhase);
 
         left[i] = saturate (preLeft[i], b.drive, b.makeup, amp);
         right[i] = saturate (preRight[i], b.drive, b.makeup, amp);
