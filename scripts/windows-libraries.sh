@@ -57,7 +57,7 @@ debian_source() {
         apt-get "${apt_opts[@]}" -qq source "$package" > /dev/null 2>&1 \
             || apt-get "${apt_opts[@]}" -qq source "$package/bookworm" > /dev/null
     )
-    folder="$(find "$cache/src" -maxdepth 1 -mindepth 1 -type d -name "${2}-*" | sort -V | tail -n 1)"
+    folder="$(find "$cache/src" -maxdepth 1 -mindepth 1 -type d -name "${package}-*" | sort -V | tail -n 1)"
     [ -n "$folder" ] || { echo "windows-libraries: no sources for $package" >&2; exit 1; }
     echo "$folder"
 }
@@ -95,13 +95,13 @@ library() {
 mingw_zlib=(-DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include)
 
 build_libpng() {
-    cross_build libpng "$(debian_source libpng1.6 libpng1.6)" "${mingw_zlib[@]}" \
+    cross_build libpng "$(debian_source libpng1.6)" "${mingw_zlib[@]}" \
         -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
 }
 
 build_libjpeg() {
     local src
-    src="$(debian_source libjpeg-turbo libjpeg-turbo)"
+    src="$(debian_source libjpeg-turbo)"
     # no SIMD: it needs an assembler, and the editor decodes no JPEG on any hot path
     cross_build libjpeg "$src" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
     # the framework's loader includes the private header too, which Debian's -dev package ships
@@ -117,7 +117,7 @@ build_libjpeg() {
 build_expat() {
     local src
     # the source package keeps the library one folder down
-    src="$(debian_source expat expat)/expat"
+    src="$(debian_source expat)/expat"
     # Debian's security fixes test "XML_DTD == 1", as its own (autotools) build defines
     # it; the CMake build defines it empty unless told the value
     sed -i 's|^#cmakedefine XML_DTD$|#cmakedefine XML_DTD 1|' "$src/expat_config.h.cmake"
@@ -129,13 +129,18 @@ build_googletest() {
     cross_build googletest /usr/src/googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
 }
 
+# the newest version of a Debian source package in the index
+source_version() {
+    apt-cache "${apt_opts[@]}" showsrc "$1" | awk '/^Version:/ { print $2 }' | sort -V | tail -n 1
+}
+
 # the index is read once per machine and refreshed when it is a week old
 if [ -z "$(find "$cache/apt/lists" -maxdepth 1 -name '*Sources' -mtime -7 2>/dev/null)" ]; then
     update_sources
 fi
-library libpng "$(apt-cache "${apt_opts[@]}" showsrc libpng1.6 | awk '/^Version:/ { print $2 }' | sort -V | tail -n 1)"
-library libjpeg "$(apt-cache "${apt_opts[@]}" showsrc libjpeg-turbo | awk '/^Version:/ { print $2 }' | sort -V | tail -n 1)"
-library expat "$(apt-cache "${apt_opts[@]}" showsrc expat | awk '/^Version:/ { print $2 }' | sort -V | tail -n 1)"
+library libpng "$(source_version libpng1.6)"
+library libjpeg "$(source_version libjpeg-turbo)"
+library expat "$(source_version expat)"
 library googletest "$(dpkg-query -W -f='${Version}' googletest)"
 
 echo "$prefix" >&3

@@ -16,9 +16,6 @@ fi
 [ -n "${ZIROD_WINDOWS_BUILT:-}" ] || "$root/scripts/windows.sh"
 
 export WINEPREFIX="$build/wine-prefix"
-export WINEDEBUG=-all
-# no prompts to download Wine's .NET and browser engines: nothing here uses them
-export WINEDLLOVERRIDES="mscoree,mshtml="
 export FONTCONFIG_FILE="$build/no-fonts.conf"
 echo '<fontconfig></fontconfig>' > "$FONTCONFIG_FILE"
 
@@ -29,7 +26,7 @@ echo "windows-test: starting Wine in $WINEPREFIX"
 mkdir -p "$WINEPREFIX"
 wineserver --persistent
 trap 'wineserver --kill || true' EXIT
-wineboot --init > "$build/wineboot.log" 2>&1
+"$root/tests/windows/wine.sh" wineboot --init > "$build/wineboot.log" 2>&1
 echo "windows-test: Wine ready after $((SECONDS - start)) s"
 
 ctest --test-dir "$build" --output-on-failure --parallel "${ZIROD_JOBS:-$(nproc)}" "$@"

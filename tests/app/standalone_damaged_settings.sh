@@ -20,11 +20,7 @@ pid=$!
 source "$(dirname "${BASH_SOURCE[0]}")/window.sh"
 wait_for_window "$pid" "$home/app.log"
 
-kill -INT "$pid"
-timeout 30 tail --pid="$pid" -f /dev/null || { echo "the app did not quit"; kill -9 "$pid"; exit 1; }
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || { echo "exit status $status"; cat "$home/app.log"; exit 1; }
+quit_app "$pid" "$home/app.log" 30
 
 cmp "$home/original" "$settings.damaged" || { echo "the damaged file was not kept beside"; ls -la "$home/.config"; exit 1; }
 grep -q "is damaged" "$home/app.log" || { echo "the app did not say why"; cat "$home/app.log"; exit 1; }

@@ -18,15 +18,10 @@ export XDG_RUNTIME_DIR="$work"
 export JACK_DEFAULT_SERVER="zirod-app-$$"
 export JACK_NO_AUDIO_RESERVATION=1
 
-pids=()
+source "$(dirname "${BASH_SOURCE[0]}")/../jack.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/window.sh"
 cleanup() {
-    # the app before the server: a JACK server leaves its entry in the machine-wide
-    # list of servers (eight places) when it is stopped with clients still hanging on
-    local i
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2> /dev/null || true
-        wait "${pids[i]}" 2> /dev/null || true
-    done
+    stop_pids
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -55,13 +50,7 @@ start_app() {
     app_pid=$!
     pids+=("$app_pid")
 
-    window=""
-    for _ in $(seq 1 200); do
-        window="$(xdotool search --pid "$app_pid" --name "Yon's Zirod" 2> /dev/null | head -n 1 || true)"
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || die "no window appeared"
+    wait_for_window "$app_pid" "$work/app.log" || die "the app showed no window"
 }
 
 # a point of the editor, given in its design pixels (980 x 680 under the wrapper's title bar)
@@ -79,14 +68,6 @@ click_editor() {
     fi
 }
 
-quit_app() {
-    kill -INT "$app_pid"
-    timeout 20 tail --pid="$app_pid" -f /dev/null || die "the app did not quit"
-    local status=0
-    wait "$app_pid" || status=$?
-    [ "$status" -eq 0 ] || die "the app exited with $status"
-}
-
 wait_for_port() {
     for _ in $(seq 1 200); do
         jack_lsp 2> /dev/null | grep -q -x -F "$1" && return 0
@@ -96,9 +77,7 @@ wait_for_port() {
 }
 
 # --- 1. in a JACK session --------------------------------------------------------------
-jackd --no-realtime --silent -d dummy -r 48000 -p 256 > "$work/jackd.log" 2>&1 &
-pids+=("$!")
-jack_wait --wait --timeout 20 > /dev/null 2>&1 || die "jackd did not start"
+start_jackd "$work/jackd.log" || die "jackd did not start"
 
 write_settings
 start_app
@@ -123,7 +102,7 @@ say "played C4 on the on-screen keyboard"
 timeout $(( seconds + 30 )) tail --pid="$rec_pid" -f /dev/null || die "the recording did not end"
 wait "$rec_pid" || die "recording failed"
 kill -0 "$app_pid" 2> /dev/null || die "the app died while playing"
-quit_app
+quit_app "$app_pid" "$work/app.log" 20 || die "the app did not quit cleanly"
 jack_lsp 2> /dev/null | grep -q "^Yon's Zirod:" && die "the app's ports outlived it"
 say "the app quit cleanly and left the graph"
 
@@ -168,5 +147,5 @@ done
 xdotool search --onlyvisible --name "Audio-/MIDI-Einstellungen" > /dev/null 2>&1 \
     || die "without an audio device the app offered no way to its audio settings"
 say "without an audio device the app's notice opened the audio settings"
-quit_app
+quit_app "$app_pid" "$work/app.log" 20 || die "the app did not quit cleanly"
 say "passed"

@@ -15,9 +15,5 @@ wait_for_window "$pid" "$home/app.log"
 sleep 3
 kill -0 "$pid" || { echo "the app died"; cat "$home/app.log"; exit 1; }
 
-kill -INT "$pid"
-status=0
-timeout 10 tail --pid="$pid" -f /dev/null || { echo "the app did not quit"; kill -9 "$pid"; exit 1; }
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || { echo "exit status $status"; cat "$home/app.log"; exit 1; }
+quit_app "$pid" "$home/app.log" 10
 echo "standalone started, ran and quit cleanly"

@@ -14,3 +14,13 @@ wait_for_window() {
     kill "$pid" 2> /dev/null || true
     return 1
 }
+
+# quit_app PID LOG SECONDS: asks the app to quit (SIGINT is the framework's quit request)
+# and expects it gone within SECONDS with exit status 0; fails with the app's log if not.
+quit_app() {
+    local pid="$1" log="$2" seconds="$3" status=0
+    kill -INT "$pid" || { echo "the app had already gone"; cat "$log"; return 1; }
+    timeout "$seconds" tail --pid="$pid" -f /dev/null || { echo "the app did not quit"; kill -9 "$pid"; return 1; }
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || { echo "exit status $status"; cat "$log"; return 1; }
+}

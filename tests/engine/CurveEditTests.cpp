@@ -43,7 +43,6 @@ namespace
     struct EditCase
     {
         const char* what;
-        CurveShape before;
         std::function<CurveShape (const CurveShape&)> edit;
         std::vector<Point> expect;
     };
@@ -52,53 +51,53 @@ namespace
 TEST (CurveEdits, EachEditGivesTheCurveItPromises)
 {
     const EditCase cases[] = {
-        { "insert splits the segment it lands in; both halves keep its bend", kCurve,
+        { "insert splits the segment it lands in; both halves keep its bend",
           [] (const CurveShape& c) { return riser::withPointInserted (c, 0.45f, 0.9f); },
           { { 0, 0, 0.4f }, { 0.3f, 0.5f, -0.2f }, { 0.45f, 0.9f, -0.2f }, { 0.6f, 0.2f, 0.7f }, { 1, 1, 0 } } },
-        { "insert at an inner point's time goes before it", kCurve,
+        { "insert at an inner point's time goes before it",
           [] (const CurveShape& c) { return riser::withPointInserted (c, 0.3f, 0.1f); },
           { { 0, 0, 0.4f }, { 0.3f, 0.1f, 0.4f }, { 0.3f, 0.5f, -0.2f }, { 0.6f, 0.2f, 0.7f }, { 1, 1, 0 } } },
-        { "insert at the left edge lands just after the start", kCurve,
+        { "insert at the left edge lands just after the start",
           [] (const CurveShape& c) { return riser::withPointInserted (c, -0.3f, 1.7f); },
           { { 0, 0, 0.4f }, { 0.0005f, 1, 0.4f }, { 0.3f, 0.5f, -0.2f }, { 0.6f, 0.2f, 0.7f }, { 1, 1, 0 } } },
-        { "insert at the right edge lands just before the end", kCurve,
+        { "insert at the right edge lands just before the end",
           [] (const CurveShape& c) { return riser::withPointInserted (c, 1.2f, -0.5f); },
           { { 0, 0, 0.4f }, { 0.3f, 0.5f, -0.2f }, { 0.6f, 0.2f, 0.7f }, { 0.9995f, 0, 0.7f }, { 1, 1, 0 } } },
-        { "remove an inner point: the merged segment keeps the bend before it", kCurve,
+        { "remove an inner point: the merged segment keeps the bend before it",
           [] (const CurveShape& c) { return riser::withPointRemoved (c, 2); },
           { { 0, 0, 0.4f }, { 0.3f, 0.5f, -0.2f }, { 1, 1, 0 } } },
-        { "the first point cannot be removed", kCurve,
+        { "the first point cannot be removed",
           [] (const CurveShape& c) { return riser::withPointRemoved (c, 0); }, pointsOf (kCurve) },
-        { "the last point cannot be removed", kCurve,
+        { "the last point cannot be removed",
           [] (const CurveShape& c) { return riser::withPointRemoved (c, 3); }, pointsOf (kCurve) },
-        { "an inner point moves freely between its neighbours", kCurve,
+        { "an inner point moves freely between its neighbours",
           [] (const CurveShape& c) { return riser::withPointMoved (c, 1, 0.4f, 0.25f); },
           { { 0, 0, 0.4f }, { 0.4f, 0.25f, -0.2f }, { 0.6f, 0.2f, 0.7f }, { 1, 1, 0 } } },
-        { "an inner point stops short of its right neighbour", kCurve,
+        { "an inner point stops short of its right neighbour",
           [] (const CurveShape& c) { return riser::withPointMoved (c, 1, 0.9f, 2.0f); },
           { { 0, 0, 0.4f }, { 0.599f, 1, -0.2f }, { 0.6f, 0.2f, 0.7f }, { 1, 1, 0 } } },
-        { "an inner point stops short of its left neighbour", kCurve,
+        { "an inner point stops short of its left neighbour",
           [] (const CurveShape& c) { return riser::withPointMoved (c, 2, 0.1f, -1.0f); },
           { { 0, 0, 0.4f }, { 0.3f, 0.5f, -0.2f }, { 0.301f, 0, 0.7f }, { 1, 1, 0 } } },
-        { "the first point moves in pitch only", kCurve,
+        { "the first point moves in pitch only",
           [] (const CurveShape& c) { return riser::withPointMoved (c, 0, 0.5f, 0.3f); },
           { { 0, 0.3f, 0.4f }, { 0.3f, 0.5f, -0.2f }, { 0.6f, 0.2f, 0.7f }, { 1, 1, 0 } } },
-        { "the last point moves in pitch only", kCurve,
+        { "the last point moves in pitch only",
           [] (const CurveShape& c) { return riser::withPointMoved (c, 3, 0.5f, 0.6f); },
           { { 0, 0, 0.4f }, { 0.3f, 0.5f, -0.2f }, { 0.6f, 0.2f, 0.7f }, { 1, 0.6f, 0 } } },
-        { "a handle at the middle of the rise makes the segment straight", kCurve,
+        { "a handle at the middle of the rise makes the segment straight",
           [] (const CurveShape& c) { return riser::withSegmentBentThrough (c, 0, 0.25f); },
           { { 0, 0, 0 }, { 0.3f, 0.5f, -0.2f }, { 0.6f, 0.2f, 0.7f }, { 1, 1, 0 } } },
-        { "a handle near the segment's end bends fully early", kCurve,
+        { "a handle near the segment's end bends fully early",
           [] (const CurveShape& c) { return riser::withSegmentBentThrough (c, 0, 0.46f); },
           { { 0, 0, -1 }, { 0.3f, 0.5f, -0.2f }, { 0.6f, 0.2f, 0.7f }, { 1, 1, 0 } } },
-        { "a handle at the segment's start stops at the steepest late bend", kCurve,
+        { "a handle at the segment's start stops at the steepest late bend",
           [] (const CurveShape& c) { return riser::withSegmentBentThrough (c, 0, 0.0f); },
           { { 0, 0, riser::kSteepestBend }, { 0.3f, 0.5f, -0.2f }, { 0.6f, 0.2f, 0.7f }, { 1, 1, 0 } } },
-        { "a falling segment bends by the fraction of its fall", kCurve,
+        { "a falling segment bends by the fraction of its fall",
           [] (const CurveShape& c) { return riser::withSegmentBentThrough (c, 1, 0.35f); },
           { { 0, 0, 0.4f }, { 0.3f, 0.5f, 0 }, { 0.6f, 0.2f, 0.7f }, { 1, 1, 0 } } },
-        { "straightening sets the bend to 0", kCurve,
+        { "straightening sets the bend to 0",
           [] (const CurveShape& c) { return riser::withSegmentStraightened (c, 2); },
           { { 0, 0, 0.4f }, { 0.3f, 0.5f, -0.2f }, { 0.6f, 0.2f, 0 }, { 1, 1, 0 } } },
     };
@@ -106,10 +105,10 @@ TEST (CurveEdits, EachEditGivesTheCurveItPromises)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        const auto before = pointsOf (c.before);
-        const auto after = pointsOf (c.edit (c.before));
+        const auto before = pointsOf (kCurve);
+        const auto after = pointsOf (c.edit (kCurve));
 
-        EXPECT_EQ (pointsOf (c.before), before) << "the edit left its input alone";
+        EXPECT_EQ (pointsOf (kCurve), before) << "the edit left its input alone";
         ASSERT_EQ (after.size(), c.expect.size());
 
         for (size_t i = 0; i < after.size(); ++i)

@@ -14,8 +14,6 @@ namespace
 
     const char* const kColours[] = { "white", "pink", "brown", "blue", "violet", "grey", "velvet" };
 
-    double noteHz (double note)   { return 440.0 * std::pow (2.0, (note - 69.0) / 12.0); }
-
     struct Measured
     {
         double belowHearing[2];   // the share of the power below 20 Hz, per channel

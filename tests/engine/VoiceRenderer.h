@@ -5,6 +5,9 @@
 #include <cmath>
 #include <vector>
 
+/** The equal-tempered frequency of a MIDI note, A4 at 440 Hz. */
+inline double noteHz (double note)   { return 440.0 * std::pow (2.0, (note - 69.0) / 12.0); }
+
 /** Parameters that make a riser easy to measure: a fixed note, no swell, swirl or
     hiss, the filter wide open. Each test turns on what it looks at. */
 inline riser::Params plainParams()

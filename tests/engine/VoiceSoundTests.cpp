@@ -11,8 +11,6 @@ namespace
 {
     constexpr auto kHold = riser::PlayMode::hold;
 
-    double noteHz (double note)   { return 440.0 * std::pow (2.0, (note - 69.0) / 12.0); }
-
     /** A riser that starts and stays on one note, the resonator alone in the mix. */
     riser::Params ringing (int note)
     {

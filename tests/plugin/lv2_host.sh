@@ -15,20 +15,9 @@ export JACK_DEFAULT_SERVER="zirod-lv2-$$"
 # jackd and its clients keep their sockets under the home folder's runtime paths
 export HOME="$work" XDG_RUNTIME_DIR="$work"
 
-pids=()
-# The clients go first, the server last: a server stopped while its clients hang on may
-# not finish in time, and one that is ended with kill -9 leaves its entry in JACK's
-# machine-wide list of servers, which holds eight; with eight such leftovers no JACK
-# server starts on the machine at all. A process that does not answer a polite kill in
-# five seconds is ended, so that the test never hangs on its way out.
+source "$(dirname "${BASH_SOURCE[0]}")/../jack.sh"
 cleanup() {
-    local i pid
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        pid="${pids[i]}"
-        kill "$pid" 2> /dev/null || true
-        timeout 5 tail --pid="$pid" -f /dev/null 2> /dev/null || kill -9 "$pid" 2> /dev/null || true
-        wait "$pid" 2> /dev/null || true
-    done
+    stop_pids
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -47,9 +36,7 @@ fi
 echo "lv2_host: lv2info reads the plugin"
 
 # a JACK server without a sound card
-jackd --no-realtime --silent -d dummy -r 48000 -p 256 > "$work/jackd.log" 2>&1 &
-pids+=("$!")
-jack_wait --wait --timeout 20 > /dev/null 2>&1 || { cat "$work/jackd.log"; echo "lv2_host: jackd did not start"; exit 1; }
+start_jackd "$work/jackd.log" || { cat "$work/jackd.log"; echo "lv2_host: jackd did not start"; exit 1; }
 
 # jalv runs the plugin until its standard input, a pipe held open here, closes
 mkfifo "$work/jalv.in"

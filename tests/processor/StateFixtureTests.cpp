@@ -55,7 +55,7 @@ TEST (StateFixtures, TheParametersAndCurveAreThoseThatWereSaved)
     ZereRiserProcessor fresh, p;
     load (p, fixture ("default.state"));
     EXPECT_EQ (snapshotOf (p).values, snapshotOf (fresh).values);
-    EXPECT_TRUE (sameCurve (p.getCurve(), fresh.getCurve()));
+    EXPECT_TRUE (p.getCurve() == fresh.getCurve());
 
     load (p, fixture ("drawn-curve.state"));
     EXPECT_EQ (plainValue (p, "tempo"), 97.5f);

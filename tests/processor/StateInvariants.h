@@ -63,11 +63,6 @@ struct Snapshot
     int version = 0;
 };
 
-inline bool sameCurve (const riser::CurveShape& a, const riser::CurveShape& b)
-{
-    return a == b;
-}
-
 inline Snapshot snapshotOf (const ZereRiserProcessor& p)
 {
     Snapshot s;
@@ -91,7 +86,7 @@ inline juce::String differences (const Snapshot& a, const Snapshot& b)
         if (std::memcmp (&a.values[i], &b.values[i], sizeof (float)) != 0)
             found << "parameter " << (int) i << ": " << a.values[i] << " -> " << b.values[i] << "; ";
 
-    if (! sameCurve (a.curve, b.curve))
+    if (a.curve != b.curve)
         found << "curve changed; ";
 
     if (a.curveText != b.curveText)

@@ -115,7 +115,7 @@ TEST (StateRoundTrip, AFreshProcessorSavesTheDefaultLineAndEveryParameter)
 
     const auto expected = snapshotOf (fresh), got = snapshotOf (other);
     EXPECT_EQ (expected.values, got.values);
-    EXPECT_TRUE (sameCurve (expected.curve, got.curve));
+    EXPECT_TRUE (expected.curve == got.curve);
     EXPECT_EQ (got.curveText, kDefaultLineText);
 }
 
@@ -130,7 +130,7 @@ TEST (StateRoundTrip, AChangedProcessorComesBackIdenticalInAnotherInstance)
 
     const auto expected = snapshotOf (original), got = snapshotOf (copy);
     EXPECT_EQ (expected.values, got.values);
-    EXPECT_TRUE (sameCurve (expected.curve, got.curve));
+    EXPECT_TRUE (expected.curve == got.curve);
     EXPECT_EQ (got.curveText,
                "0.00000 0.10000 0.5000|0.25000 0.60000 -1.0000|0.25000 0.30000 0.3125|1.00000 0.95000 0.0000");
     EXPECT_EQ (got.version, 2);

@@ -42,8 +42,6 @@ namespace
         std::array<double, kFrames> brightness {};              // per frame: log2 of the centroid / 1 kHz; NaN when quiet
     };
 
-    double levelDb (double power) { return 10.0 * std::log10 (std::max (power, 1.0e-12)); }
-
     double centroidHz (const spectrum::Power& power)
     {
         double total = 0.0, weighted = 0.0;
@@ -97,8 +95,9 @@ namespace
         take.centroidHz = centroidHz (power);
 
         for (size_t b = 0; b < kOctaveCentres.size(); ++b)
-            take.bandsDb[b] = levelDb (power.band (kOctaveCentres[b] / std::sqrt (2.0),
-                                                   std::min (20000.0, kOctaveCentres[b] * std::sqrt (2.0))) / total);
+            take.bandsDb[b] = spectrum::decibels (std::max (power.band (kOctaveCentres[b] / std::sqrt (2.0),
+                                                                        std::min (20000.0, kOctaveCentres[b] * std::sqrt (2.0))) / total,
+                                                            1.0e-12));
 
         const size_t frameLength = (size_t) (kFrameSeconds * kRate);
         double loudest = 1.0e-12;
@@ -111,7 +110,7 @@ namespace
         }
 
         for (auto& frame : take.envelopeDb)
-            frame = std::max (-60.0, levelDb (frame / loudest));
+            frame = std::max (-60.0, spectrum::decibels (std::max (frame / loudest, 1.0e-12)));
 
         // where the sound's weight lies, frame by frame: the sweep's course through the spectrum
         for (int f = 0; f < kFrames; ++f)
