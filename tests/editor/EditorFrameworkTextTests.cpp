@@ -1,5 +1,6 @@
 #include "EditorAccess.h"
 #include "OnScreen.h"
+#include "ShownTexts.h"
 
 #include "processor/ProcessorFixture.h"
 
@@ -45,30 +46,6 @@ namespace
         auto* p = new ZereRiserProcessor();
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
         return p;
-    }
-
-    juce::AlertWindow* shownAlert()
-    {
-        auto& desktop = juce::Desktop::getInstance();
-
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* alert = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)))
-                return alert;
-
-        return nullptr;
-    }
-
-    void collectTexts (juce::Component& c, juce::StringArray& texts)
-    {
-        if (auto* label = dynamic_cast<juce::Label*> (&c))
-            texts.add (label->getText());
-        else if (auto* box = dynamic_cast<juce::ComboBox*> (&c))
-            texts.add (box->getText());
-        else if (auto* button = dynamic_cast<juce::Button*> (&c))
-            texts.add (button->getButtonText());
-
-        for (auto* child : c.getChildren())
-            collectTexts (*child, texts);
     }
 }
 
@@ -148,18 +125,18 @@ TEST (FrameworkText, TheStandaloneSaysInGermanWhenAFileIsNotAState)
     OnScreen onScreen { editor };
     EditorTestAccess::runTimerStep (editor);
     pumpMessages (50);
-    EXPECT_EQ (shownAlert(), nullptr);
+    EXPECT_EQ (shownOnDesktop<juce::AlertWindow>(), nullptr);
 
     const auto before = riser.apvts.copyState().toXmlString();
     riser.setStateInformation (junk, (int) sizeof (junk));
-    ASSERT_TRUE (pumpUntil ([] { return shownAlert() != nullptr; }));
+    ASSERT_TRUE (pumpUntil ([] { return shownOnDesktop<juce::AlertWindow>() != nullptr; }));
 
-    auto* alert = shownAlert();
+    auto* alert = shownOnDesktop<juce::AlertWindow>();
     EXPECT_EQ (alert->getName(), ZereRiserEditor::refusedStateTitle());
     EXPECT_EQ (riser.apvts.copyState().toXmlString(), before);
 
     alert->exitModalState (0);
-    EXPECT_TRUE (pumpUntil ([] { return shownAlert() == nullptr; }));
+    EXPECT_TRUE (pumpUntil ([] { return shownOnDesktop<juce::AlertWindow>() == nullptr; }));
 }
 
 TEST (FrameworkText, InAHostARefusedStateShowsNoMessage)
@@ -174,5 +151,5 @@ TEST (FrameworkText, InAHostARefusedStateShowsNoMessage)
     EXPECT_EQ (riser.refusedStates.load(), 1);
     EditorTestAccess::runTimerStep (editor);
     pumpMessages (100);
-    EXPECT_EQ (shownAlert(), nullptr);
+    EXPECT_EQ (shownOnDesktop<juce::AlertWindow>(), nullptr);
 }

@@ -1,4 +1,5 @@
 #include "EditorAccess.h"
+#include "ShownTexts.h"
 #include "XErrors.h"
 
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
@@ -11,40 +12,10 @@
 // its Options menu and its audio and MIDI settings, as a producer meets them.
 namespace
 {
-    template <typename Type>
-    Type* shownOnDesktop()
-    {
-        auto& desktop = juce::Desktop::getInstance();
-
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* c = dynamic_cast<Type*> (desktop.getComponent (i)))
-                return c;
-
-        return nullptr;
-    }
-
-    /** The texts a window shows: its labels, buttons, boxes and the titles of the
-        components that tell assistive technology theirs (the menu's items). */
-    void collectTexts (juce::Component& c, juce::StringArray& texts)
-    {
-        if (auto* label = dynamic_cast<juce::Label*> (&c))
-            texts.add (label->getText());
-        else if (auto* box = dynamic_cast<juce::ComboBox*> (&c))
-            texts.add (box->getText());
-        else if (auto* button = dynamic_cast<juce::Button*> (&c))
-            texts.add (button->getButtonText());
-
-        if (auto* handler = c.getAccessibilityHandler())
-            texts.add (handler->getTitle());
-
-        for (auto* child : c.getChildren())
-            collectTexts (*child, texts);
-    }
-
     juce::StringArray textsOf (juce::Component& c)
     {
         juce::StringArray texts;
-        collectTexts (c, texts);
+        collectTexts (c, texts, true);
         texts.removeEmptyStrings();
         return texts;
     }
