@@ -136,7 +136,7 @@ namespace
                ->check (numberCheck (0.0, 3600.0, true, "must be more than 0 and at most 3600"));
 
             auto output = "Output";
-            app.add_option ("-o,--output", raw.output, "the WAV file to write (written whole, or not at all)")
+            app.add_option ("-o,--output", raw.output, "the WAV file to write (written whole, or not at all);\n- for standard output")
                ->type_name ("FILE")->group (output);
             app.add_option ("--bits", raw.bits, "sample format, 32 is floating point; default 24")
                ->type_name ("16|24|32")->group (output)
