@@ -4,6 +4,7 @@
 // does not know: the state tests show each is read or refused with bounded work, the
 // benchmark times them. Made here, never kept as files.
 
+#include "Parameters.h"
 #include "StateReader.h"
 #include "StateSize.h"
 
@@ -117,7 +118,7 @@ inline std::pair<juce::MemoryBlock, juce::MemoryBlock> largestTakenWithUnknownVa
     const auto taken = [&piece] (size_t count)
     {
         const auto block = blockWithUnknownValue (piece, count);
-        return zirod::readStateBlock (block.getData(), block.getSize(), "ZERUZIZIR").accepted();
+        return zirod::readStateBlock (block.getData(), block.getSize(), "ZERUZIZIR", zirod::parameterIds()).accepted();
     };
 
     size_t low = (zirod::kMaxStateBlockBytes - 64 * 1024) / writtenBytes;     // taken

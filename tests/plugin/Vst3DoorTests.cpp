@@ -37,7 +37,7 @@ namespace
     /** The instrument's own block at the start of a component state, as its reader sees it. */
     bool instrumentBlockReads (const std::vector<char>& state)
     {
-        return zirod::readStateBlock (state.data(), state.size(), "ZERUZIZIR").accepted();
+        return zirod::readStateBlock (state.data(), state.size(), "ZERUZIZIR", zirod::parameterIds()).accepted();
     }
 
     constexpr size_t kSizeField = 15 + 8;   // the size's distance from the end

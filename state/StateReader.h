@@ -90,8 +90,8 @@ XmlTreeReading readXmlTree (const char* text, int length, const juce::Identifier
       saves to a block that every door takes back.
 
     The instrument's own content is what it writes into every state and rewrites on
-    loading: the root's "drawnCurve", and for each parameter the last child of the root
-    whose "id" names it (the parameter tree takes that one), with its type, "id" and
+    loading: the root's "drawnCurve", and for each of parameterIds the last child of the
+    root whose "id" names it (the parameter tree takes that one), with its type, "id" and
     "value". Everything else counts against the limits, so a state the instrument has
     saved is always taken again.
 
@@ -100,6 +100,7 @@ XmlTreeReading readXmlTree (const char* text, int length, const juce::Identifier
     ignores text and comments, and has any child's "value" that reads as
     NaN removed, so that the parameter takes its default (the parameter tree would
     otherwise set it to NaN). */
-StateReading readStateBlock (const void* data, size_t sizeInBytes, const juce::Identifier& stateType);
+StateReading readStateBlock (const void* data, size_t sizeInBytes, const juce::Identifier& stateType,
+                             const juce::StringArray& parameterIds);
 
 } // namespace zirod

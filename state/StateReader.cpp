@@ -1,7 +1,6 @@
 #include "StateReader.h"
 
 #include "CurveText.h"
-#include "Parameters.h"
 
 #include <expat.h>
 
@@ -61,11 +60,9 @@ namespace
         int elements = 0, attributesPerElement = 0, attributes = 0;
     };
 
-    const OwnAllowance& stateAllowance()
+    OwnAllowance stateAllowance (int numParameters)
     {
-        static const OwnAllowance allowance { { "PARAM", "id", "value", "drawnCurve" },
-                                              1 + kNumParams, 2, 1 + 2 * kNumParams };
-        return allowance;
+        return { { "PARAM", "id", "value", "drawnCurve" }, 1 + numParameters, 2, 1 + 2 * numParameters };
     }
 
     /** Builds the tree from expat's events, and stops the parse at the first thing a
@@ -307,8 +304,8 @@ namespace
     class UnknownContent
     {
     public:
-        explicit UnknownContent (const juce::ValueTree& root)
-            : rootTypeBytes (nameBytes (root.getType()))
+        UnknownContent (const juce::ValueTree& root, const juce::StringArray& ids)
+            : parameterIds (ids), rootTypeBytes (nameBytes (root.getType()))
         {
             static const juce::Identifier drawnCurve ("drawnCurve"), id ("id"), value ("value");
 
@@ -323,7 +320,7 @@ namespace
                 const auto& child = root.getChild (i);
                 const auto parameterId = child.getProperty (id).toString();
 
-                if (isParameterId (parameterId) && named.insert (parameterId).second)
+                if (parameterIds.contains (parameterId) && named.insert (parameterId).second)
                     isOwn[(size_t) i] = true;
             }
 
@@ -361,6 +358,7 @@ namespace
         juce::String refusal;
 
     private:
+        const juce::StringArray& parameterIds;
         size_t rootTypeBytes;
         size_t bytes = 0;
         int elements = 0, attributes = 0;
@@ -369,15 +367,6 @@ namespace
         {
             if (refusal.isEmpty())
                 refusal = reason;
-        }
-
-        static bool isParameterId (const juce::String& text)
-        {
-            for (int i = 0; i < kNumParams; ++i)
-                if (text == idOf ((Param) i))
-                    return true;
-
-            return false;
         }
 
         /** Room for the instrument's own content at its largest: the block's framing,
@@ -396,10 +385,10 @@ namespace
 
             size_t ids = 0;
 
-            for (int i = 0; i < kNumParams; ++i)
-                ids += std::strlen (idOf ((Param) i));
+            for (const auto& id : parameterIds)
+                ids += id.getNumBytesAsUTF8();
 
-            return framing + declaration + root + curve + kNumParams * child + ids;
+            return framing + declaration + root + curve + (size_t) parameterIds.size() * child + ids;
         }
 
         void addAttributes (const juce::ValueTree& element, std::initializer_list<juce::Identifier> own)
@@ -448,19 +437,20 @@ XmlTreeReading readXmlTree (const char* text, int length, const juce::Identifier
     return readTree (text, length, rootType, noAllowance());
 }
 
-StateReading readStateBlock (const void* data, size_t sizeInBytes, const juce::Identifier& stateType)
+StateReading readStateBlock (const void* data, size_t sizeInBytes, const juce::Identifier& stateType,
+                             const juce::StringArray& parameterIds)
 {
     const auto text = textOfBlock (data, sizeInBytes);
 
     if (text.refusal.isNotEmpty())
         return refused (text.refusal);
 
-    auto xml = readTree (text.bytes, text.length, stateType, stateAllowance());
+    auto xml = readTree (text.bytes, text.length, stateType, stateAllowance (parameterIds.size()));
 
     if (! xml.accepted())
         return refused (xml.refusal);
 
-    if (const UnknownContent unknown (xml.tree); unknown.refusal.isNotEmpty())
+    if (const UnknownContent unknown (xml.tree, parameterIds); unknown.refusal.isNotEmpty())
         return refused (unknown.refusal);
 
     StateReading reading;
