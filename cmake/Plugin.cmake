@@ -31,6 +31,7 @@ set (ZIROD_PLUGIN_SOURCES
     processor/CurveText.cpp
     processor/RiserSynthesiser.cpp
     processor/StateReader.cpp
+    processor/StateFile.cpp
     processor/Vst3StateDoor.cpp
     processor/FrameworkBase64.cpp
     processor/StandaloneSettings.cpp
@@ -81,10 +82,11 @@ if (TARGET YonsZirod_LV2)
 endif()
 
 # The standalone app is our own, around the framework's plugin window: it checks its
-# settings file before the framework reads it, and moves a damaged one aside.
-target_sources (YonsZirod_Standalone PRIVATE processor/StandaloneApp.cpp)
+# settings file before the framework reads it, and moves a damaged one aside; its window
+# loads a chosen state file through the state file reader.
+target_sources (YonsZirod_Standalone PRIVATE processor/StandaloneApp.cpp processor/StandaloneWindow.cpp)
 target_compile_definitions (YonsZirod_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
-zirod_warn_sources (processor/StandaloneApp.cpp)
+zirod_warn_sources (processor/StandaloneApp.cpp processor/StandaloneWindow.cpp)
 
 target_include_directories (YonsZirod PUBLIC
     "${CMAKE_CURRENT_SOURCE_DIR}/processor"
