@@ -109,7 +109,8 @@ namespace
                     + juce::String::fromUTF8 ("\nist keiner, den diese Version von Yon's Zirod lesen kann "
                                               "(vielleicht stammt er von einer neueren Version). ")
                 : juce::String::fromUTF8 ("Die gespeicherten Einstellungen in\n") + file.getFullPathName()
-                    + juce::String::fromUTF8 ("\nwaren beschädigt und wurden nicht geladen. ");
+                    + juce::String::fromUTF8 (check.savedState.isEmpty() ? "\nwaren beschädigt und wurden nicht geladen. "
+                                                                         : "\nwaren beschädigt. ");
 
             if (movedTo != file)
                 message << juce::String::fromUTF8 ("Die Datei liegt unverändert unter\n") << movedTo.getFullPathName() << "\n";

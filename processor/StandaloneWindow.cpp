@@ -3,6 +3,8 @@
 #include "StateFile.h"
 #include "Utf8.h"
 
+#include <iostream>
+
 namespace zirod
 {
 
@@ -72,6 +74,7 @@ void StandaloneWindow::askUserToLoadState()
 
         if (! reading.accepted())
         {
+            std::cerr << file.getFullPathName() << " was not loaded: " << reading.reason << std::endl;
             juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
                                                     TRANS ("Error whilst loading"),
                                                     utf8 ("Die gewählte Datei\n") + file.getFullPathName()

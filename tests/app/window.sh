@@ -52,7 +52,7 @@ wait_for_dialog() {
     local pid="$1" name="$2"
     dialog=""
     for _ in $(seq 1 600); do
-        dialog="$(xdotool search --onlyvisible --pid "$pid" --name "$name" 2> /dev/null | head -n 1 || true)"
+        dialog="$(xdotool search --all --onlyvisible --pid "$pid" --name "$name" 2> /dev/null | head -n 1 || true)"
         [ -n "$dialog" ] && return 0
         kill -0 "$pid" 2> /dev/null || { echo "the app died"; return 1; }
         sleep 0.1
