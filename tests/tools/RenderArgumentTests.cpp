@@ -1,5 +1,5 @@
 #include "Render.h"
-#include "processor/FilesThatAreNotFiles.h"
+#include "state/FilesThatAreNotFiles.h"
 
 #include <gtest/gtest.h>
 

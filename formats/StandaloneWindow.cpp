@@ -1,7 +1,6 @@
 #include "StandaloneWindow.h"
 
 #include "StateFile.h"
-#include "Utf8.h"
 
 #include <iostream>
 
@@ -18,13 +17,13 @@ namespace
 
         switch (reading.refusal)
         {
-            case Refusal::missing:    return utf8 ("Es gibt sie nicht.");
-            case Refusal::folder:     return utf8 ("Sie ist ein Ordner, keine Datei.");
-            case Refusal::notAFile:   return utf8 ("Sie ist keine gewöhnliche Datei, sondern ein Gerät, "
+            case Refusal::missing:    return juce::String::fromUTF8 ("Es gibt sie nicht.");
+            case Refusal::folder:     return juce::String::fromUTF8 ("Sie ist ein Ordner, keine Datei.");
+            case Refusal::notAFile:   return juce::String::fromUTF8 ("Sie ist keine gewöhnliche Datei, sondern ein Gerät, "
                                                    "eine Pipe oder ein Socket, aus dem ohne Ende gelesen werden könnte.");
-            case Refusal::tooLarge:   return utf8 ("Sie ist größer als ") + juce::String (kMaxStateBytes / (1024 * 1024))
-                                             + utf8 (" MB; so groß ist kein gespeicherter Zustand.");
-            case Refusal::unreadable: return utf8 ("Sie lässt sich nicht lesen (fehlt die Berechtigung?).");
+            case Refusal::tooLarge:   return juce::String::fromUTF8 ("Sie ist größer als ") + juce::String (kMaxStateBytes / (1024 * 1024))
+                                             + juce::String::fromUTF8 (" MB; so groß ist kein gespeicherter Zustand.");
+            case Refusal::unreadable: return juce::String::fromUTF8 ("Sie lässt sich nicht lesen (fehlt die Berechtigung?).");
             case Refusal::none:       break;
         }
 
@@ -77,9 +76,9 @@ void StandaloneWindow::askUserToLoadState()
             std::cerr << file.getFullPathName() << " was not loaded: " << reading.reason << std::endl;
             juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
                                                     TRANS ("Error whilst loading"),
-                                                    utf8 ("Die gewählte Datei\n") + file.getFullPathName()
-                                                        + utf8 ("\nwurde nicht geladen. ") + germanReason (reading)
-                                                        + utf8 ("\n\nDer Klang bleibt, wie er war."),
+                                                    juce::String::fromUTF8 ("Die gewählte Datei\n") + file.getFullPathName()
+                                                        + juce::String::fromUTF8 ("\nwurde nicht geladen. ") + germanReason (reading)
+                                                        + juce::String::fromUTF8 ("\n\nDer Klang bleibt, wie er war."),
                                                     {}, this);
             return;
         }
