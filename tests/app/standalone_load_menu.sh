@@ -32,7 +32,8 @@ load_last_file() {
     for _ in $(seq 1 20); do
         xdotool windowraise "$window" 2> /dev/null || true
         xdotool mousemove --window "$window" 30 13 click 1
-        wait_for_dialog "$pid" "^menu\$" > /dev/null || continue
+        # a click before the title bar is laid out is lost: then click again
+        wait_for_dialog "$pid" "^menu\$" 20 > /dev/null || continue
         eval "$(xdotool getwindowgeometry --shell "$dialog" | grep -E '^(WIDTH|HEIGHT)=')"
         xdotool mousemove --window "$dialog" $((WIDTH / 2)) $((HEIGHT * 6 / 10)) click 1
         wait_for_dialog "$pid" "^Gespeicherten Zustand laden\$" && break

@@ -46,12 +46,13 @@ close_with_button() {
     return 1
 }
 
-# wait_for_dialog PID NAME: waits until the app shows a window whose name matches NAME (a
-# regular expression), a minute at most, and leaves its id in $dialog.
+# wait_for_dialog PID NAME [TENTHS]: waits until the app shows a window whose name matches
+# NAME (a regular expression), a minute (or TENTHS tenths of a second) at most, and leaves
+# its id in $dialog.
 wait_for_dialog() {
-    local pid="$1" name="$2"
+    local pid="$1" name="$2" tenths="${3:-600}"
     dialog=""
-    for _ in $(seq 1 600); do
+    for _ in $(seq 1 "$tenths"); do
         dialog="$(xdotool search --all --onlyvisible --pid "$pid" --name "$name" 2> /dev/null | head -n 1 || true)"
         [ -n "$dialog" ] && return 0
         kill -0 "$pid" 2> /dev/null || { echo "the app died"; return 1; }
