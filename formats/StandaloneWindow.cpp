@@ -14,16 +14,17 @@ namespace
     juce::String germanReason (const FileReading& reading)
     {
         using Refusal = FileReading::Refusal;
+        const auto german = [] (const char* text) { return juce::String::fromUTF8 (text); };
 
         switch (reading.refusal)
         {
-            case Refusal::missing:    return juce::String::fromUTF8 ("Es gibt sie nicht.");
-            case Refusal::folder:     return juce::String::fromUTF8 ("Sie ist ein Ordner, keine Datei.");
-            case Refusal::notAFile:   return juce::String::fromUTF8 ("Sie ist keine gewöhnliche Datei, sondern ein Gerät, "
-                                                   "eine Pipe oder ein Socket, aus dem ohne Ende gelesen werden könnte.");
-            case Refusal::tooLarge:   return juce::String::fromUTF8 ("Sie ist größer als ") + juce::String (kMaxStateBytes / (1024 * 1024))
-                                             + juce::String::fromUTF8 (" MB; so groß ist kein gespeicherter Zustand.");
-            case Refusal::unreadable: return juce::String::fromUTF8 ("Sie lässt sich nicht lesen (fehlt die Berechtigung?).");
+            case Refusal::missing:    return german ("Es gibt sie nicht.");
+            case Refusal::folder:     return german ("Sie ist ein Ordner, keine Datei.");
+            case Refusal::notAFile:   return german ("Sie ist keine gewöhnliche Datei, sondern ein Gerät, eine Pipe "
+                                                     "oder ein Socket, aus dem ohne Ende gelesen werden könnte.");
+            case Refusal::tooLarge:   return german ("Sie ist größer als ") + juce::String (kMaxStateBytes / (1024 * 1024))
+                                           + german (" MB; so groß ist kein gespeicherter Zustand.");
+            case Refusal::unreadable: return german ("Sie lässt sich nicht lesen (fehlt die Berechtigung?).");
             case Refusal::none:       break;
         }
 

@@ -10,7 +10,12 @@ app="$1"
 state_file_tool="$2"
 shots="${3:-}"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+pid=""
+cleanup() {
+    if [ -n "$pid" ]; then kill -9 "$pid" 2> /dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/window.sh"
 
@@ -37,8 +42,7 @@ for row in "${cases[@]}"; do
     HOME="$home" "$app" > "$home/app.log" 2>&1 &
     pid=$!
     wait_for_window "$pid" "$home/app.log"
-    wait_for_dialog "$pid" "Einstellungen besch|Gespeicherter Zustand nicht lesbar" \
-        || { cat "$home/app.log"; kill -9 "$pid"; exit 1; }
+    wait_for_dialog "$pid" "Einstellungen besch|Gespeicherter Zustand nicht lesbar" || { cat "$home/app.log"; exit 1; }
     if [ -n "$shots" ]; then
         mkdir -p "$shots"
         import -window root "$shots/refused-settings-$kind.png"
@@ -50,11 +54,12 @@ for row in "${cases[@]}"; do
     for f in "$home/.config/"*; do
         [ "$f" != "$settings" ] && cmp -s "$f" "$home/original" && kept="$f"
     done
-    [ -n "$kept" ] || { say "$kind: the file was not kept"; ls -la "$home/.config"; kill -9 "$pid"; exit 1; }
-    cmp -s "$home/earlier" "$settings.damaged" || { say "$kind: the earlier kept file was overwritten"; kill -9 "$pid"; exit 1; }
+    [ -n "$kept" ] || { say "$kind: the file was not kept"; ls -la "$home/.config"; exit 1; }
+    cmp -s "$home/earlier" "$settings.damaged" || { say "$kind: the earlier kept file was overwritten"; exit 1; }
 
-    xdotool key --window "$dialog" Return
+    dismiss_dialog "$pid" "Einstellungen besch|Gespeicherter Zustand nicht lesbar" || exit 1
     close_with_button "$pid" "$home/app.log"
+    pid=""
 
     cmp -s "$kept" "$home/original" || { say "$kind: the kept file changed on closing"; exit 1; }
     cmp -s "$home/earlier" "$settings.damaged" || { say "$kind: the earlier kept file changed on closing"; exit 1; }

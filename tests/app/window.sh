@@ -5,7 +5,8 @@ wait_for_window() {
     local pid="$1" log="$2"
     window=""
     for _ in $(seq 1 600); do
-        window="$(xdotool search --onlyvisible --pid "$pid" --name "Yon's Zirod" 2> /dev/null | head -n 1 || true)"
+        # --all: by itself xdotool takes a window of that pid OR of that name (another app's)
+        window="$(xdotool search --all --onlyvisible --pid "$pid" --name "Yon's Zirod" 2> /dev/null | head -n 1 || true)"
         [ -n "$window" ] && return 0
         kill -0 "$pid" 2> /dev/null || { echo "the app died"; cat "$log"; return 1; }
         sleep 0.1
@@ -59,5 +60,19 @@ wait_for_dialog() {
         sleep 0.1
     done
     echo "no window named $name appeared"
+    return 1
+}
+
+# dismiss_dialog PID NAME: presses Return in the app's window named NAME until it has gone
+# (the framework may give a message box a new window while it shows it), a minute at most.
+dismiss_dialog() {
+    local pid="$1" name="$2"
+    for _ in $(seq 1 600); do
+        dialog="$(xdotool search --all --onlyvisible --pid "$pid" --name "$name" 2> /dev/null | head -n 1 || true)"
+        [ -z "$dialog" ] && return 0
+        xdotool key --window "$dialog" Return 2> /dev/null || true
+        sleep 0.1
+    done
+    echo "the window named $name stayed"
     return 1
 }
