@@ -1,18 +1,14 @@
 // The standalone app: the framework's plugin window and device settings, started only
 // once its settings file has been found fit to read. The framework reads that file with
 // its own XML parser and decodes the saved state in it trusting its byte count, so a
-// damaged file could hang or crash the app at every start; such a file is moved aside
-// (kept, for the user to look at or send in) and the app starts with its defaults.
+// damaged file could hang or crash the app at every start, and a state the instrument
+// does not read would be replaced by the defaults on closing; such a file is moved aside
+// (kept, for the user to look at or send in), the user is told, and the app starts with
+// its defaults, or with the saved state where that could still be read whole.
 
+#include "Parameters.h"
 #include "StandaloneSettings.h"
-
-#include <juce_audio_plugin_client/juce_audio_plugin_client.h>
-#include <juce_audio_utils/juce_audio_utils.h>
-
-// the window's header defines a menu callback that only the framework's own app uses
-JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wunused-function")
-#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
-JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+#include "StandaloneWindow.h"
 
 #include <iostream>
 
@@ -41,31 +37,40 @@ namespace
         {
             const auto options = zirod::standaloneSettingsOptions();
             const auto file = options.getDefaultFile();
-            const auto refusal = zirod::refusalOfStandaloneSettings (file);
+            const auto check = zirod::checkStandaloneSettings (file, zirod::parameterIds());
             bool useSettings = true;
 
-            if (refusal.isNotEmpty())
+            if (check.refused())
             {
                 movedTo = moveAside (file);
                 useSettings = movedTo != file;
-                std::cerr << file.getFullPathName() << " is damaged (" << refusal << "); "
+                std::cerr << file.getFullPathName() << " is damaged (" << check.refusal << "); "
                           << (useSettings ? "moved to " + movedTo.getFullPathName() : juce::String ("left unread"))
-                          << ", starting with the default settings" << std::endl;
+                          << (check.savedState.isEmpty() ? ", starting with the default settings"
+                                                          : ", starting with the saved state it still holds")
+                          << std::endl;
             }
 
             properties.setStorageParameters (options);
 
             // a file that could not be moved is not read at all: the app then runs without
             // a settings file and saves nothing over the damaged one
-            window = std::make_unique<juce::StandaloneFilterWindow> (
+            window = std::make_unique<zirod::StandaloneWindow> (
                 getApplicationName(),
                 juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
                 useSettings ? properties.getUserSettings() : nullptr,
                 false);
             window->setVisible (true);
 
-            if (refusal.isNotEmpty())
-                tellTheUser (file);
+            if (! check.savedState.isEmpty())
+            {
+                // given back, and into the fresh settings at once rather than on closing
+                window->getAudioProcessor()->setStateInformation (check.savedState.getData(), (int) check.savedState.getSize());
+                window->pluginHolder->savePluginState();
+            }
+
+            if (check.refused())
+                tellTheUser (file, check);
         }
 
         void shutdown() override
@@ -95,24 +100,32 @@ namespace
 
     private:
         juce::ApplicationProperties properties;
-        std::unique_ptr<juce::StandaloneFilterWindow> window;
+        std::unique_ptr<zirod::StandaloneWindow> window;
         juce::File movedTo;
 
-        void tellTheUser (const juce::File& file) const
+        void tellTheUser (const juce::File& file, const zirod::StandaloneSettingsCheck& check) const
         {
-            auto message = juce::String::fromUTF8 ("Die gespeicherten Einstellungen in\n")
-                         + file.getFullPathName()
-                         + juce::String::fromUTF8 ("\nwaren beschädigt und wurden nicht geladen. ");
+            auto message = check.stateRefused
+                ? juce::String::fromUTF8 ("Der Zustand in den gespeicherten Einstellungen\n") + file.getFullPathName()
+                    + juce::String::fromUTF8 ("\nist keiner, den diese Version von Yon's Zirod lesen kann "
+                                              "(vielleicht stammt er von einer neueren Version). ")
+                : juce::String::fromUTF8 ("Die gespeicherten Einstellungen in\n") + file.getFullPathName()
+                    + juce::String::fromUTF8 (check.savedState.isEmpty() ? "\nwaren beschädigt und wurden nicht geladen. "
+                                                                         : "\nwaren beschädigt. ");
 
             if (movedTo != file)
-                message << juce::String::fromUTF8 ("Die Datei liegt jetzt unter\n") << movedTo.getFullPathName()
-                        << juce::String::fromUTF8 ("\nYon's Zirod startet mit den Grundeinstellungen.");
+                message << juce::String::fromUTF8 ("Die Datei liegt unverändert unter\n") << movedTo.getFullPathName() << "\n";
             else
-                message << juce::String::fromUTF8 ("Yon's Zirod startet mit den Grundeinstellungen "
-                                                   "und speichert in dieser Sitzung nichts.");
+                message << juce::String::fromUTF8 ("Die Datei bleibt unverändert; Yon's Zirod speichert in dieser Sitzung nichts. ");
+
+            message << (check.savedState.isEmpty()
+                            ? juce::String::fromUTF8 ("Yon's Zirod startet mit den Grundeinstellungen.")
+                            : juce::String::fromUTF8 ("Der zuletzt gespeicherte Klang ist wiederhergestellt; "
+                                                      "die übrigen Einstellungen beginnen neu."));
 
             juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                                    juce::String::fromUTF8 ("Einstellungen beschädigt"),
+                                                    juce::String::fromUTF8 (check.stateRefused ? "Gespeicherter Zustand nicht lesbar"
+                                                                                               : "Einstellungen beschädigt"),
                                                     message, "OK", window.get());
         }
     };

@@ -197,11 +197,13 @@ namespace
 
             const bool isRoot = open.empty();
 
-            if (isRoot && ! name.equalsIgnoreCase (stateType.toString()))
+            const bool anyRoot = ! stateType.isValid();
+
+            if (isRoot && ! anyRoot && ! name.equalsIgnoreCase (stateType.toString()))
                 return refuse ("its root element is <" + name + ">, not <" + stateType.toString() + ">");
 
             // "zeruzizir" is taken, but the live tree keeps its own type
-            juce::ValueTree element (isRoot ? stateType : juce::Identifier (name));
+            juce::ValueTree element (isRoot && ! anyRoot ? stateType : juce::Identifier (name));
 
             // expat has refused any attribute written twice, so each name is set once
             for (int i = 0; i < count; ++i)
@@ -255,6 +257,7 @@ namespace
                     + juce::String (XML_ErrorString (XML_GetErrorCode (parser.get())))
                     + " at line " + juce::String ((juce::int64) XML_GetCurrentLineNumber (parser.get()))
                     + ", column " + juce::String ((juce::int64) XML_GetCurrentColumnNumber (parser.get()));
+            reading.readBeforeRefusal = builder.root;
             return reading;
         }
 

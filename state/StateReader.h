@@ -58,11 +58,16 @@ struct XmlTreeReading
     juce::ValueTree tree;       // invalid when refused
     juce::String refusal;       // empty when accepted
 
+    /** When refused: the elements whose start tags were read before the refusal, with
+        their attributes (what a file cut off while it was written still holds). */
+    juce::ValueTree readBeforeRefusal;
+
     bool accepted() const { return tree.isValid(); }
 };
 
 /** Reads length bytes of XML text with expat into a tree whose root has the type rootType
-    (the stored tag is compared without regard to case), or refuses it: text that is not
+    (the stored tag is compared without regard to case; an invalid rootType takes any
+    root under its own name), or refuses it: text that is not
     well-formed XML in strict UTF-8, a document type declaration, a processing instruction,
     an entity other than XML's own five, an attribute written twice on one element,
     nesting deeper than kMaxStateNesting, an element with more than kMaxStateAttributes

@@ -3,6 +3,9 @@
 //   standalone_state_file seed  SETTINGS   writes a changed state under "filterState"
 //   standalone_state_file check SETTINGS   checks that the app restored that state at
 //                                          start-up and saved it again when it closed
+//   standalone_state_file refused CASE SETTINGS
+//                                          writes a settings file the app must not hand
+//                                          to the framework as it is (the cases below)
 //
 // The seeded curve text is written loosely ("0 0|0.25 0.75 0.5|1 1"); only a processor
 // that loaded it writes it back in its normalised form, so finding that form proves
@@ -11,6 +14,7 @@
 #include "PluginProcessor.h"
 
 #include <iostream>
+#include <string>
 
 namespace
 {
@@ -50,6 +54,69 @@ namespace
         juce::PropertiesFile settings (settingsFile, settingsOptions());
         settings.setValue ("filterState", state.toBase64Encoding());
         return settings.save() ? 0 : 1;
+    }
+
+    /** A state block of the tree root, in the framework's Base64 form. */
+    juce::String stateOf (const juce::XmlElement& root)
+    {
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (root, block);
+        return block.toBase64Encoding();
+    }
+
+    juce::String settingsWithState (const juce::String& base64)
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n  <VALUE name=\"filterState\" val=\""
+             + base64 + "\"/>\n</PROPERTIES>\n";
+    }
+
+    /** Settings files the framework would read without a word while losing the state in
+        them, or not survive reading; "cut-after-state" and "deep-audio-setup" hold the
+        seeded state whole, which the app must give back. */
+    int refused (const juce::String& kind, const juce::File& settingsFile)
+    {
+        settingsFile.getParentDirectory().createDirectory();
+
+        if (kind == "foreign-state")
+            return settingsFile.replaceWithText (settingsWithState (stateOf (juce::XmlElement ("SOMEONEELSE")))) ? 0 : 1;
+
+        if (kind == "later-state")
+        {
+            // the instrument's own tree, with more nesting than this version reads
+            ZereRiserProcessor processor;
+            auto root = processor.apvts.copyState().createXml();
+            auto* inner = root.get();
+
+            for (int level = 0; level < 20; ++level)
+                inner = inner->createNewChildElement ("LATER");
+
+            return settingsFile.replaceWithText (settingsWithState (stateOf (*root))) ? 0 : 1;
+        }
+
+        if (seed (settingsFile) != 0)
+            return 1;
+
+        const auto seeded = settingsFile.loadFileAsString();
+        const auto endOfState = seeded.indexOf (seeded.indexOf ("filterState"), "/>") + 2;
+
+        // a crash while the file was written: the state is there, the rest is not
+        if (kind == "cut-after-state")
+            return settingsFile.replaceWithText (seeded.substring (0, endOfState) + "\n  <VALUE name=\"audi") ? 0 : 1;
+
+        // a device setup of 100,000 nested tags, escaped in the value as the framework writes it
+        if (kind == "deep-audio-setup")
+        {
+            std::string tags;
+
+            for (int i = 0; i < 100000; ++i) tags += "&lt;a&gt;";
+            for (int i = 0; i < 100000; ++i) tags += "&lt;/a&gt;";
+
+            return settingsFile.replaceWithText (seeded.substring (0, endOfState) + "\n  <VALUE name=\"audioSetup\" val=\""
+                                                 + juce::String (tags) + "\"/>\n</PROPERTIES>\n") ? 0 : 1;
+        }
+
+        std::cerr << "unknown case " << kind << "\n";
+        return 2;
     }
 
     int check (const juce::File& settingsFile)
@@ -110,16 +177,18 @@ namespace
 
 int main (int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 3 && ! (argc == 4 && juce::String (argv[1]) == "refused"))
     {
-        std::cerr << "usage: standalone_state_file seed|check SETTINGS_FILE\n";
+        std::cerr << "usage: standalone_state_file seed|check SETTINGS_FILE\n"
+                     "       standalone_state_file refused CASE SETTINGS_FILE\n";
         return 2;
     }
 
     juce::ScopedJuceInitialiser_GUI framework;
     const juce::String command (argv[1]);
-    const juce::File settingsFile (juce::String::fromUTF8 (argv[2]));
+    const juce::File settingsFile (juce::String::fromUTF8 (argv[argc - 1]));
 
+    if (command == "refused") return refused (argv[2], settingsFile);
     if (command == "seed")  return seed (settingsFile);
     if (command == "check") return check (settingsFile);
 

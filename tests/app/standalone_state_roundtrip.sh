@@ -22,20 +22,7 @@ pid=$!
 source "$(dirname "${BASH_SOURCE[0]}")/window.sh"
 wait_for_window "$pid" "$home/app.log"
 
-# the close button sits at the right end of the wrapper's own title bar; a click that
-# arrives before the wrapper has laid its title bar out is lost, so click again until
-# the app has gone (a minute at most)
-width="$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')"
 echo "closing the window with its close button"
-closed=""
-for _ in $(seq 1 60); do
-    xdotool windowraise "$window" 2> /dev/null || true
-    xdotool mousemove --window "$window" $((width - 14)) 13 click 1 2> /dev/null || true
-    if timeout 1 tail --pid="$pid" -f /dev/null; then closed=1; break; fi
-done
-[ -n "$closed" ] || { echo "the app did not close"; kill -9 "$pid"; exit 1; }
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || { echo "exit status $status"; cat "$home/app.log"; exit 1; }
+close_with_button "$pid" "$home/app.log"
 
 HOME="$home" "$state_file_tool" check "$settings"

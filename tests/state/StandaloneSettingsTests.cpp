@@ -1,9 +1,13 @@
 // The standalone app's settings file reaches the framework only when the framework can
-// read it: its own XML parser reads the file and its Base64 decoder trusts the state's
-// byte count. The file the framework itself writes always passes.
+// read it: its own XML parser reads the file and every value that looks like XML, its
+// Base64 decoder trusts the state's byte count, and a state the instrument refuses would
+// be lost on closing. The file the framework itself writes always passes; what a refused
+// file still holds of the user's state whole is given back.
 
+#include "Parameters.h"
 #include "ProcessorFixture.h"
 #include "StandaloneSettings.h"
+#include "StateReader.h"
 
 #include <gtest/gtest.h>
 
@@ -31,17 +35,66 @@ namespace
         return temporary.getFile().loadFileAsString();
     }
 
-    juce::String refusalOf (const std::string& bytes)
+    zirod::StandaloneSettingsCheck checkOf (const std::string& bytes)
     {
         juce::TemporaryFile temporary (".settings");
         temporary.getFile().replaceWithData (bytes.data(), bytes.size());
-        return zirod::refusalOfStandaloneSettings (temporary.getFile());
+        return zirod::checkStandaloneSettings (temporary.getFile(), zirod::parameterIds());
+    }
+
+    juce::String refusalOf (const std::string& bytes)
+    {
+        return checkOf (bytes).refusal;
     }
 
     std::string withState (const std::string& value)
     {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"filterState\" val=\""
              + value + "\"/>\n</PROPERTIES>\n";
+    }
+
+    /** The Base64 text of a block holding the tree root as its XML. */
+    std::string stateOf (const juce::XmlElement& root)
+    {
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (root, block);
+        return block.toBase64Encoding().toStdString();
+    }
+
+    /** The processor's own tree with elements nested levels deep inside it, as a later
+        version might save. */
+    std::string stateNested (int levels)
+    {
+        ZereRiserProcessor processor;
+        auto root = processor.apvts.copyState().createXml();
+        auto* inner = root.get();
+
+        for (int level = 1; level < levels; ++level)
+            inner = inner->createNewChildElement ("FUTURE");
+
+        return stateOf (*root);
+    }
+
+    std::string nestedTags (int levels, const std::string& open, const std::string& close)
+    {
+        std::string text;
+
+        for (int i = 0; i < levels; ++i) text += open;
+        for (int i = 0; i < levels; ++i) text += close;
+
+        return text;
+    }
+
+    std::string withAudioSetup (const std::string& value)
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"audioSetup\" val=\""
+             + value + "\"/>\n</PROPERTIES>\n";
+    }
+
+    /** text up to and with the first end of a tag after marker */
+    std::string cutAfter (const std::string& text, const std::string& marker)
+    {
+        return text.substr (0, text.find ("/>", text.find (marker)) + 2);
     }
 }
 
@@ -52,14 +105,14 @@ TEST (StandaloneSettings, TheFileTheFrameworkWritesIsRead)
     EXPECT_EQ (refusalOf (written.toStdString()), juce::String());
 
     // and the one the app saved before it checked its file
-    EXPECT_EQ (zirod::refusalOfStandaloneSettings (juce::File (ZIROD_STATE_FIXTURES).getChildFile ("standalone.settings")),
+    EXPECT_EQ (zirod::checkStandaloneSettings (juce::File (ZIROD_STATE_FIXTURES).getChildFile ("standalone.settings"), zirod::parameterIds()).refusal,
                juce::String());
 }
 
 TEST (StandaloneSettings, AMissingOrEmptyFileStartsAfresh)
 {
-    EXPECT_EQ (zirod::refusalOfStandaloneSettings (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                                       .getNonexistentChildFile ("none", ".settings")),
+    EXPECT_EQ (zirod::checkStandaloneSettings (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                                   .getNonexistentChildFile ("none", ".settings"), zirod::parameterIds()).refusal,
                juce::String());
     EXPECT_EQ (refusalOf (""), juce::String());
 }
@@ -82,6 +135,9 @@ TEST (StandaloneSettings, ADamagedFileIsRefusedWithItsReason)
         { "a document type", "<!DOCTYPE PROPERTIES [<!ENTITY a \"b\">]><PROPERTIES/>", "document type" },
         { "deep nesting", deep, "nest deeper" },
         { "another root", "<SETTINGS/>", "root element" },
+        { "a device setup of 100,000 nested tags", withAudioSetup (nestedTags (100000, "&lt;a&gt;", "&lt;/a&gt;")), "nest deeper" },
+        { "a device setup cut off", withAudioSetup ("&lt;DEVICESETUP deviceType=&quot;ALSA&quot;"), "not well-formed" },
+        { "a device setup with a document type", withAudioSetup ("&lt;!DOCTYPE a&gt;&lt;a/&gt;"), "document type" },
         { "broken UTF-8", "<PROPERTIES><VALUE name=\"x\" val=\"\xc3\x28\"/></PROPERTIES>", "not well-formed" },
         { "the binary form", binary, "not well-formed" },
     };
@@ -91,4 +147,67 @@ TEST (StandaloneSettings, ADamagedFileIsRefusedWithItsReason)
         SCOPED_TRACE (c.name);
         EXPECT_TRUE (refusalOf (c.bytes).contains (c.reason)) << refusalOf (c.bytes);
     }
+}
+
+TEST (StandaloneSettings, AStateTheInstrumentRefusesRefusesTheFile)
+{
+    ZereRiserProcessor processor;
+    const auto nesting = zirod::kMaxStateNesting;
+
+    const struct { const char* name; std::string value; const char* reason; } cases[] = {
+        { "a foreign root", stateOf (juce::XmlElement ("SOMEONEELSE")), "root element" },
+        { "deeper nesting than a state may have", stateNested (nesting + 1), "nest deeper" },
+        { "no XML in the block", juce::MemoryBlock ("VC2!\x05\0\0\0hello", 13).toBase64Encoding().toStdString(), "not well-formed" },
+        { "nothing in it", "0.", "empty" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto check = checkOf (withState (c.value));
+
+        EXPECT_TRUE (check.refusal.contains ("saved state")) << check.refusal;
+        EXPECT_TRUE (check.refusal.contains (c.reason)) << check.refusal;
+        EXPECT_TRUE (check.stateRefused);
+        EXPECT_TRUE (check.savedState.isEmpty());
+    }
+
+    // nesting up to the limit is what a later version may add, and is read
+    EXPECT_EQ (refusalOf (withState (stateNested (nesting))), juce::String());
+}
+
+TEST (StandaloneSettings, ARefusedFileGivesBackTheStateItHoldsWhole)
+{
+    const auto written = writtenByTheFramework().toStdString();
+    ASSERT_LT (written.find ("filterState"), written.find ("audioSetup"));
+    const auto stateText = juce::PropertiesFile (juce::File (ZIROD_STATE_FIXTURES).getChildFile ("standalone.settings"),
+                                                 zirod::standaloneSettingsOptions()).getValue ("filterState");
+    const auto fixture = juce::File (ZIROD_STATE_FIXTURES).getChildFile ("standalone.settings").loadFileAsString().toStdString();
+
+    juce::MemoryBlock fixtureState;
+    ASSERT_TRUE (fixtureState.fromBase64Encoding (stateText));
+
+    const struct { const char* name; std::string bytes; bool givesBack; } cases[] = {
+        { "cut off after the state", cutAfter (fixture, "filterState"), true },
+        { "cut off after the state and a blank", cutAfter (fixture, "filterState") + "\n  <VAL", true },
+        { "cut off inside the state", fixture.substr (0, fixture.find ("filterState") + 200), false },
+        { "cut off before the state", fixture.substr (0, fixture.find ("filterState") - 10), false },
+        { "a device setup too deep after the state",
+          cutAfter (fixture, "filterState") + "<VALUE name=\"audioSetup\" val=\"" + nestedTags (20, "&lt;a&gt;", "&lt;/a&gt;")
+              + "\"/></PROPERTIES>", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto check = checkOf (c.bytes);
+
+        EXPECT_TRUE (check.refused());
+        EXPECT_FALSE (check.stateRefused);
+        EXPECT_EQ (check.savedState, c.givesBack ? fixtureState : juce::MemoryBlock()) << check.refusal;
+    }
+
+    // a file read whole gives nothing back: the framework reads it itself
+    EXPECT_TRUE (checkOf (fixture).savedState.isEmpty());
+    EXPECT_FALSE (checkOf (fixture).refused());
 }

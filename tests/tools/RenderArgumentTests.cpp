@@ -1,4 +1,5 @@
 #include "Render.h"
+#include "state/FilesThatAreNotFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,23 @@ TEST (RenderArguments, BadInputFailsWithItsMessageAndWritesNoFile)
 
     // nothing but the files the test put there: no partial file was left behind
     EXPECT_EQ (temp.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 3);
+}
+
+TEST (RenderArguments, AStateThatIsNoFileToReadIsRefusedAtOnce)
+{
+    FilesThatAreNotFiles names;
+    const auto wav = names.folder.getChildFile ("riser.wav");
+
+    for (const auto& c : names.cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto run = runCommand ({ "--state", c.file.getFullPathName(), "-o", wav.getFullPathName() });
+
+        EXPECT_EQ (run.exitCode, 2);
+        EXPECT_NE (run.err.find ("cannot read the state file"), std::string::npos) << run.err;
+        EXPECT_NE (run.err.find (c.reason), std::string::npos) << run.err;
+        EXPECT_FALSE (wav.exists());
+    }
 }
 
 TEST (RenderArguments, NumbersAreReadWhole)

@@ -5,6 +5,7 @@
 #include "FactoryPreset.h"
 #include "OutputFile.h"
 #include "PluginProcessor.h"
+#include "StateFile.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -20,7 +21,6 @@ namespace
     constexpr int kBlockSize = 512;
     constexpr float kSilence = 3.1622776e-5f;     // -90 dBFS: below this the tail has ended
     constexpr double kSilentStretchSeconds = 0.25;
-    constexpr juce::int64 kMaxStateFileBytes = 16 * 1024 * 1024;
 
     /** The host's transport as a DAW would report it: playing, at a fixed tempo. */
     struct FixedPlayHead : juce::AudioPlayHead
@@ -93,14 +93,12 @@ juce::String applySetting (ZereRiserProcessor& processor, const juce::String& id
 
 juce::String loadStateFile (ZereRiserProcessor& processor, const juce::File& file)
 {
-    juce::MemoryBlock block;
+    const auto read = readStateFile (file);
 
-    // ours are a few kilobytes; a larger file is something else and is not read whole
-    if (! file.existsAsFile() || file.getSize() > kMaxStateFileBytes || ! file.loadFileAsData (block))
-        return "cannot read the state file " + file.getFullPathName()
-               + (file.getSize() > kMaxStateFileBytes ? " (larger than a saved state can be)" : "");
+    if (! read.accepted())
+        return "cannot read the state file " + file.getFullPathName() + ": " + read.reason;
 
-    if (auto refusal = processor.loadState (block.getData(), block.getSize()); refusal.isNotEmpty())
+    if (auto refusal = processor.loadState (read.bytes.getData(), read.bytes.getSize()); refusal.isNotEmpty())
         return file.getFullPathName() + " is not a state saved by Yon's Zirod: " + refusal;
 
     return {};
