@@ -119,6 +119,12 @@ namespace
         }
     };
 
+    double riseSeconds (const zirod::FactoryPreset& preset)
+    {
+        return riser::lengthInSeconds ((int) preset.valueOf ("length"), kTempo, 4, 4);
+    }
+
+    /** The preset played from silence: one note held for the rise, then its tail. */
     Take play (const zirod::FactoryPreset& preset, int note, double seconds)
     {
         ZereRiserProcessor processor;
@@ -132,8 +138,7 @@ namespace
         options.velocity = 1.0f;
         options.maxSeconds = seconds;
 
-        const double rise = riser::lengthInSeconds ((int) preset.valueOf ("length"), kTempo, 4, 4);
-        const auto result = zirod::renderPerformance (processor, zirod::singleNote (options, rise), options);
+        const auto result = zirod::renderPerformance (processor, zirod::singleNote (options, riseSeconds (preset)), options);
 
         Take take;
         const int n = result.audio.getNumSamples();
@@ -151,11 +156,6 @@ namespace
     }
 
     double powerOrFloor (double power) { return std::max (power, 1.0e-20); }
-
-    double riseSeconds (const zirod::FactoryPreset& preset)
-    {
-        return riser::lengthInSeconds ((int) preset.valueOf ("length"), kTempo, 4, 4);
-    }
 
     /** Up and back runs the rise twice, once up and once down. */
     double courseSeconds (const zirod::FactoryPreset& preset)
@@ -255,7 +255,7 @@ namespace
 TEST (PresetBalance, every_preset_is_level_matched_climaxes_where_its_course_says_and_sweeps_as_described)
 {
    #ifndef NDEBUG
-    GTEST_SKIP() << "renders the whole library from seven keys: measured in optimised builds only";
+    GTEST_SKIP() << "renders the whole library, release and hall included: measured in optimised builds only";
    #endif
 
     const auto& presets = zirod::factoryPresets();
