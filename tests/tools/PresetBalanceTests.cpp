@@ -124,11 +124,10 @@ namespace
         return riser::lengthInSeconds ((int) preset.valueOf ("length"), kTempo, 4, 4);
     }
 
-    /** The preset played from silence: one note held for the rise, then its tail. */
-    Take play (const zirod::FactoryPreset& preset, int note, double seconds)
+    /** Plays the preset from silence on a processor of its own: one note at full velocity,
+        held for the rise, for the given seconds at the most. */
+    zirod::RenderResult playOn (ZereRiserProcessor& processor, const zirod::FactoryPreset& preset, int note, double seconds)
     {
-        ZereRiserProcessor processor;
-        processor.setVoiceSeeds (kSeed);
         EXPECT_EQ (zirod::applyPreset (preset, processor), juce::String());
 
         zirod::RenderOptions options;
@@ -137,8 +136,15 @@ namespace
         options.note = note;
         options.velocity = 1.0f;
         options.maxSeconds = seconds;
+        return zirod::renderPerformance (processor, zirod::singleNote (options, riseSeconds (preset)), options);
+    }
 
-        const auto result = zirod::renderPerformance (processor, zirod::singleNote (options, riseSeconds (preset)), options);
+    /** The preset's take: its note, then its release and hall tail. */
+    Take play (const zirod::FactoryPreset& preset, int note, double seconds)
+    {
+        ZereRiserProcessor processor;
+        processor.setVoiceSeeds (kSeed);
+        const auto result = playOn (processor, preset, note, seconds);
 
         Take take;
         const int n = result.audio.getNumSamples();
@@ -168,14 +174,7 @@ namespace
     float sweepFrom (const zirod::FactoryPreset& preset, int key)
     {
         ZereRiserProcessor processor;
-        EXPECT_EQ (zirod::applyPreset (preset, processor), juce::String());
-
-        zirod::RenderOptions options;
-        options.sampleRate = kRate;
-        options.tempo = kTempo;
-        options.note = key;
-        options.maxSeconds = 0.05;
-        zirod::renderPerformance (processor, zirod::singleNote (options, 1.0), options);
+        playOn (processor, preset, key, 0.05);
         return processor.sweepEndNote.load() - processor.sweepStartNote.load();
     }
 
