@@ -4,10 +4,12 @@
 # common VST3 folder, the .vstpreset files in the VST3 presets folder for all users, the
 # Start-menu entry, the uninstall entry), starts the installed zirod-render.exe, then
 # uninstalls silently and checks that nothing is left but a preset the user saved
-# beside the factory ones. WINEPREFIX is the test prefix.
+# beside the factory ones. WINEPREFIX is the test prefix; the second argument is the
+# number of factory presets.
 set -euo pipefail
 
 setup="$1"
+factory_presets="$2"   # how many presets the library has
 # Windows programs run through the build's emulator, with its settings for Wine
 wine="$(dirname "${BASH_SOURCE[0]}")/wine.sh"
 
@@ -22,6 +24,8 @@ installed=(
     "$bundle/Contents/x86_64-win/Yon's Zirod.vst3" "$menu"
     "$app/Presets/Klassisch/Rosa Welle.zirod"
     "$presets/Yon's Zirod/Hin & zurück/Bumerang.vstpreset"
+    "$app/Presets/Einschläge & Drops/Subdrop.zirod"
+    "$presets/Yon's Zirod/Einschläge & Drops/Subdrop.vstpreset"
 )
 
 fail() { echo "installer: $*"; exit 1; }
@@ -34,7 +38,7 @@ done
 "$wine" "$app/zirod-render.exe" --help | grep -q "zirod-render" || fail "the installed zirod-render.exe does not run"
 for kind in "$app/Presets" "$presets/Yon's Zirod"; do
     count="$(find "$kind" -type f | wc -l)"
-    [ "$count" -eq 24 ] || fail "$count presets in $kind, not 24"
+    [ "$count" -eq "$factory_presets" ] || fail "$count presets in $kind, not $factory_presets"
 done
 echo "installer: every file in its place"
 

@@ -7,8 +7,9 @@
 //   OUT_DIR/vst3/<group>/<name>.vstpreset       VST3 preset files
 //   OUT_DIR/lv2/presets.ttl, manifest-presets.ttl   the LV2 bundle's presets
 //
-// A source that is malformed, names an unknown parameter or gives a value out of range
-// stops it with a message naming the file, and the build fails.
+// A source that is malformed, names an unknown parameter or gives a value out of range,
+// or a group whose files are not numbered one after another, stops it with a message
+// naming the file or the preset, and the build fails.
 
 #include "FactoryPreset.h"
 #include "Lv2Presets.h"
@@ -116,6 +117,22 @@ int main (int argc, char* argv[])
         names.add (preset.name);
         slugs.add (preset.slug);
         presets.push_back (preset);
+    }
+
+    // hosts and menus list the presets in file order under their group's heading: a group
+    // whose files are not numbered one after another would appear twice
+    juce::StringArray groupsSeen;
+
+    for (const auto& preset : presets)
+    {
+        if (! groupsSeen.isEmpty() && groupsSeen[groupsSeen.size() - 1] == preset.group)
+            continue;
+
+        if (groupsSeen.contains (preset.group))
+            problems.add ("preset '" + preset.name + "': the presets of the group '" + preset.group
+                          + "' must follow one another in the file numbering");
+
+        groupsSeen.add (preset.group);
     }
 
     if (! problems.isEmpty())
