@@ -5,6 +5,7 @@
 
 #include "CurveShape.h"
 #include "GermanFrameworkText.h"
+#include "HallTail.h"
 #include "Parameters.h"
 #include "Params.h"
 #include "PublishedSweep.h"
@@ -121,6 +122,7 @@ private:
     friend struct ProcessorTestAccess;   // lets tests hold the curve lock, reach the voices and fix their seeds
 
     void readHostPosition();
+    void runHall (juce::AudioBuffer<float>& buffer);
     void publishNewestVoice();
 
     // the tempo knob's changes reach currentBpm at once while no host sets the tempo
@@ -129,6 +131,7 @@ private:
     zirod::GermanFrameworkText germanText;   // the framework's own windows speak German while an instrument lives
     RiserSynthesiser synth;   // the framework's synthesiser, stealing without allocation
     juce::Reverb reverb;
+    zirod::HallTail hallTail;   // when the hall has died away, it sleeps until the next voice
     SharedVoiceState sharedState;
     float lastHall = -1.0f;
 
