@@ -30,6 +30,7 @@ set (ZIROD_PLUGIN_SOURCES
     processor/Parameters.cpp
     processor/CurveText.cpp
     processor/RiserSynthesiser.cpp
+    processor/KeyboardBridge.cpp
     processor/StateReader.cpp
     processor/Vst3StateDoor.cpp
     processor/FrameworkBase64.cpp
@@ -42,6 +43,7 @@ list (APPEND ZIROD_PLUGIN_SOURCES
     editor/StandInTypeface.cpp
     editor/TarnLookAndFeel.cpp
     editor/ChoiceButtons.cpp
+    editor/ParameterMirror.cpp
     editor/PictureCache.cpp
     editor/EditorContent.cpp
     editor/RiserDisplay.cpp

@@ -198,6 +198,7 @@ void ZereRiserProcessor::prepareToPlay (double sampleRate, int)
     outputGain.setCurrentAndTargetValue (linearGain (handles.plain (Param::gain)));
 
     keyboardState.reset();
+    keyboardBridge.forgetIncomingNotes();
     updateParameters();
 }
 
@@ -319,7 +320,9 @@ void ZereRiserProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     readHostPosition();
     updateParameters();
 
-    keyboardState.processNextMidiBuffer (midiMessages, 0, numSamples, true);
+    // the on-screen keyboard's notes join the block, and what comes in is shown on it,
+    // without the keyboard state's lock
+    keyboardBridge.processNextMidiBuffer (midiMessages);
     synth.renderNextBlock (buffer, midiMessages, 0, numSamples);
 
     const bool voicesSounded = synth.takeWhetherVoicesSounded();

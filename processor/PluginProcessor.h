@@ -6,6 +6,7 @@
 #include "CurveShape.h"
 #include "GermanFrameworkText.h"
 #include "HallTail.h"
+#include "KeyboardBridge.h"
 #include "Parameters.h"
 #include "Params.h"
 #include "PublishedSweep.h"
@@ -99,6 +100,10 @@ public:
     void setVoicePath (riser::VoiceBank::Path path) noexcept   { synth.setVoicePath (path); }
     riser::VoiceBank::Path voicePath() const noexcept          { return synth.voicePath(); }
 
+    /** Shows the notes that came in with the blocks on the on-screen keyboard's state.
+        Message thread; the editor's timer calls it. */
+    void showIncomingNotes()   { keyboardBridge.showIncomingNotes(); }
+
     //==============================================================================
     juce::AudioProcessorValueTreeState apvts;
     juce::MidiKeyboardState keyboardState;
@@ -118,6 +123,7 @@ public:
 
 private:
     zirod::ParameterHandles handles;   // after apvts, whose parameters it points at
+    zirod::KeyboardBridge keyboardBridge { keyboardState };   // the audio thread's side of the keyboard
 
     friend struct ProcessorTestAccess;   // lets tests hold the curve lock, reach the voices and fix their seeds
 
