@@ -69,12 +69,12 @@ namespace
     void processorOneVoice (benchmark::State& state)            { runProcessor (state, 1); }
     void processorOneVoiceScalar (benchmark::State& state)      { runProcessor (state, 1, Path::Scalar); }
 
-    // what the reverb and the output stage cost on their own
-    void processorSilent (benchmark::State& state)        { runProcessor (state, 0); }
+    // no note: what the instrument costs while it waits (the hall asleep)
+    void processorIdle (benchmark::State& state)          { runProcessor (state, 0); }
 }
 
 BENCHMARK (processorEightVoices)->ArgName ("block")->Arg (32)->Arg (128)->Arg (512)->Unit (benchmark::kMicrosecond);
 BENCHMARK (processorEightVoicesScalar)->ArgName ("block")->Arg (32)->Arg (128)->Arg (512)->Unit (benchmark::kMicrosecond);
 BENCHMARK (processorOneVoice)->ArgName ("block")->Arg (128)->Unit (benchmark::kMicrosecond);
 BENCHMARK (processorOneVoiceScalar)->ArgName ("block")->Arg (128)->Unit (benchmark::kMicrosecond);
-BENCHMARK (processorSilent)->ArgName ("block")->Arg (512)->Unit (benchmark::kMicrosecond);
+BENCHMARK (processorIdle)->ArgName ("block")->Arg (128)->Arg (512)->Unit (benchmark::kMicrosecond);

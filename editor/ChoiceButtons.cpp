@@ -12,11 +12,12 @@ namespace
 }
 
 ChoiceButtons::ChoiceButtons (juce::RangedAudioParameter& parameter, const juce::StringArray& tooltips)
+    : mirror (parameter)
 {
     const auto choices = parameter.getAllValueStrings();
 
     attachment = std::make_unique<juce::ParameterAttachment> (
-        parameter, [this] (float value) { parameterChanged (value); }, nullptr);
+        mirror, [this] (float value) { parameterChanged (value); }, nullptr);
 
     for (int i = 0; i < choices.size(); ++i)
     {

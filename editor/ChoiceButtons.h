@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ParameterMirror.h"
+
 #include <functional>
 #include <memory>
 
@@ -36,6 +38,7 @@ private:
     void parameterChanged (float value);
 
     juce::OwnedArray<juce::Component> buttons;
+    ParameterMirror mirror;   // the row hears the parameter on the message thread only
     std::unique_ptr<juce::ParameterAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChoiceButtons)

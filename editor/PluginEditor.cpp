@@ -174,8 +174,7 @@ ZereRiserEditor::ZereRiserEditor (ZereRiserProcessor& p)
     tempoSlider.setSliderStyle (juce::Slider::LinearBar);
     tempoSlider.setTooltip (zirod::utf8 ("Tempo für die eigenständige App. In der DAW gilt automatisch deren Tempo."));
     content.addAndMakeVisible (tempoSlider);
-    tempoAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-        riserProcessor.apvts, zirod::idOf (Param::tempo), tempoSlider);
+    tempoAttachment = std::make_unique<SliderMirrorAttachment> (parameter (riserProcessor, Param::tempo), tempoSlider);
 
     // a muted status line beside the bar; never squeezed
     tempoLabel.setFont (tarn::font (11.0f, 0));
@@ -262,8 +261,7 @@ void ZereRiserEditor::addKnob (Knob& knob, zirod::Param parameterID, const juce:
     knob.caption.setFont (tarn::font (12.5f, 1));
     content.addAndMakeVisible (knob.caption);
 
-    knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-        riserProcessor.apvts, zirod::idOf (parameterID), slider);
+    knob.attachment = std::make_unique<SliderMirrorAttachment> (parameter (riserProcessor, parameterID), slider);
 }
 
 void ZereRiserEditor::addCombo (juce::ComboBox& box, std::unique_ptr<ComboAttachment>& attachment,
@@ -274,7 +272,7 @@ void ZereRiserEditor::addCombo (juce::ComboBox& box, std::unique_ptr<ComboAttach
     box.setJustificationType (juce::Justification::centred);
     content.addAndMakeVisible (box);
 
-    attachment = std::make_unique<ComboAttachment> (riserProcessor.apvts, zirod::idOf (parameterID), box);
+    attachment = std::make_unique<ComboAttachment> (parameter (riserProcessor, parameterID), box);
 }
 
 void ZereRiserEditor::updateTargetMode()
@@ -294,6 +292,7 @@ void ZereRiserEditor::updateTargetMode()
 void ZereRiserEditor::timerCallback()
 {
     deviceNotice.update();
+    riserProcessor.showIncomingNotes();
 
     // the knob curve steps back while the drawn curve leads, but stays turnable
     const auto drawn = riserProcessor.parameters().plain (Param::curveMode) > 0.5f;

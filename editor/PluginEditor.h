@@ -7,6 +7,7 @@
 #include "AudioDeviceNotice.h"
 #include "ChoiceButtons.h"
 #include "EditorContent.h"
+#include "ParameterMirror.h"
 #include "PluginProcessor.h"
 #include "RiserDisplay.h"
 #include "TarnLookAndFeel.h"
@@ -61,13 +62,13 @@ public:
     {
         juce::Slider slider;
         juce::Label caption;
-        std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+        std::unique_ptr<SliderMirrorAttachment> attachment;
     };
 
 private:
     friend struct EditorTestAccess;   // lets tests reach the controls and run the timer step
 
-    using ComboAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
+    using ComboAttachment = ComboBoxMirrorAttachment;
 
     void timerCallback() override;
     void globalFocusChanged (juce::Component* focusedComponent) override;
@@ -101,7 +102,7 @@ private:
     std::unique_ptr<ComboAttachment> lengthAttachment, octavesAttachment, targetAttachment;
 
     juce::Slider tempoSlider;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> tempoAttachment;
+    std::unique_ptr<SliderMirrorAttachment> tempoAttachment;
     juce::Label tempoLabel;
 
     std::array<Knob, 12> knobs;

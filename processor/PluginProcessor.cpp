@@ -185,12 +185,14 @@ void ZereRiserProcessor::prepareToPlay (double sampleRate, int)
 
     reverb.setSampleRate (sampleRate);
     reverb.reset();
+    hallTail.prepare (sampleRate);
     lastHall = -1.0f;
 
     outputGain.reset (sampleRate, 0.02);
     outputGain.setCurrentAndTargetValue (linearGain (handles.plain (Param::gain)));
 
     keyboardState.reset();
+    keyboardBridge.forgetIncomingNotes();
     updateParameters();
 }
 
@@ -258,6 +260,7 @@ void ZereRiserProcessor::updateParameters()
         reverbParams.width = 1.0f;
         reverbParams.freezeMode = 0.0f;
         reverb.setParameters (reverbParams);
+        hallTail.settingsChanged();
     }
 
     const float target = linearGain (handles.plain (Param::gain));
@@ -311,36 +314,69 @@ void ZereRiserProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     readHostPosition();
     updateParameters();
 
-    keyboardState.processNextMidiBuffer (midiMessages, 0, numSamples, true);
+    // the on-screen keyboard's notes join the block, and what comes in is shown on it,
+    // without the keyboard state's lock
+    keyboardBridge.processNextMidiBuffer (midiMessages);
     synth.renderNextBlock (buffer, midiMessages, 0, numSamples);
 
-    if (numChannels == 1)
-        reverb.processMono (buffer.getWritePointer (0), numSamples);
-    else if (numChannels >= 2)
-        reverb.processStereo (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
+    const bool voicesSounded = synth.takeWhetherVoicesSounded();
 
-    // tanh always, also at 0 dB: the output never leaves +-1
-    auto* const* channels = buffer.getArrayOfWritePointers();
+    if (voicesSounded)
+        hallTail.wake();
 
-    for (int i = 0; i < numSamples; ++i)
+    if (hallTail.isAsleep())
     {
-        const float g = outputGain.getNextValue();
+        // Nothing sounds and the hall has died away: the buffer stays the exact zeros it
+        // was cleared to. A glide of the hall's settings or of the gain in progress moves
+        // on, as it would while the hall ran.
+        if (hallTail.gliding (numSamples))
+            runHall (buffer);
 
-        for (int ch = 0; ch < numChannels; ++ch)
-            channels[ch][i] = std::tanh (channels[ch][i] * g);
+        if (outputGain.isSmoothing())
+            for (int i = 0; i < numSamples; ++i)
+                outputGain.getNextValue();
+    }
+    else
+    {
+        runHall (buffer);
+
+        // tanh always, also at 0 dB: the output never leaves +-1
+        auto* const* channels = buffer.getArrayOfWritePointers();
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float g = outputGain.getNextValue();
+
+            for (int ch = 0; ch < numChannels; ++ch)
+                channels[ch][i] = std::tanh (channels[ch][i] * g);
+        }
+
+        if (hallTail.heard (voicesSounded, channels, numChannels, numSamples))
+            reverb.reset();
     }
 
     publishNewestVoice();
     midiMessages.clear();
 }
 
+void ZereRiserProcessor::runHall (juce::AudioBuffer<float>& buffer)
+{
+    const int numSamples = buffer.getNumSamples();
+
+    if (buffer.getNumChannels() == 1)
+        reverb.processMono (buffer.getWritePointer (0), numSamples);
+    else if (buffer.getNumChannels() >= 2)
+        reverb.processStereo (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
+}
+
 void ZereRiserProcessor::publishNewestVoice()
 {
     const RiserSynthVoice* newest = nullptr;
 
+    // without the synthesiser's lock: only this thread renders and starts notes
     for (int i = 0; i < synth.getNumVoices(); ++i)
     {
-        const auto* candidate = dynamic_cast<const RiserSynthVoice*> (synth.getVoice (i));
+        const auto* candidate = dynamic_cast<const RiserSynthVoice*> (synth.voiceOnAudioThread (i));
 
         if (candidate != nullptr && candidate->engineVoice().envState != riser::Voice::Idle
              && (newest == nullptr || candidate->getStartStamp() > newest->getStartStamp()))

@@ -5,6 +5,8 @@
 
 #include "CurveShape.h"
 #include "GermanFrameworkText.h"
+#include "HallTail.h"
+#include "KeyboardBridge.h"
 #include "Parameters.h"
 #include "Params.h"
 #include "PublishedSweep.h"
@@ -98,6 +100,10 @@ public:
     void setVoicePath (riser::VoiceBank::Path path) noexcept   { synth.setVoicePath (path); }
     riser::VoiceBank::Path voicePath() const noexcept          { return synth.voicePath(); }
 
+    /** Shows the notes that came in with the blocks on the on-screen keyboard's state.
+        Message thread; the editor's timer calls it. */
+    void showIncomingNotes()   { keyboardBridge.showIncomingNotes(); }
+
     //==============================================================================
     juce::AudioProcessorValueTreeState apvts;
     juce::MidiKeyboardState keyboardState;
@@ -117,10 +123,12 @@ public:
 
 private:
     zirod::ParameterHandles handles;   // after apvts, whose parameters it points at
+    zirod::KeyboardBridge keyboardBridge { keyboardState };   // the audio thread's side of the keyboard
 
     friend struct ProcessorTestAccess;   // lets tests hold the curve lock, reach the voices and fix their seeds
 
     void readHostPosition();
+    void runHall (juce::AudioBuffer<float>& buffer);
     void publishNewestVoice();
 
     // the tempo knob's changes reach currentBpm at once while no host sets the tempo
@@ -129,6 +137,7 @@ private:
     zirod::GermanFrameworkText germanText;   // the framework's own windows speak German while an instrument lives
     RiserSynthesiser synth;   // the framework's synthesiser, stealing without allocation
     juce::Reverb reverb;
+    zirod::HallTail hallTail;   // when the hall has died away, it sleeps until the next voice
     SharedVoiceState sharedState;
     float lastHall = -1.0f;
 

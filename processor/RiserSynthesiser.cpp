@@ -19,6 +19,7 @@ void RiserSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int start
 
         if (owner == nullptr || count == kMaxCandidates)
         {
+            voicesSounded = voicesSounded || voice->isVoiceActive();
             voice->renderNextBlock (output, startSample, numSamples);
             continue;
         }
@@ -33,6 +34,8 @@ void RiserSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int start
     // a block without a sounding riser leaves the buffer untouched
     if (count == 0)
         return;
+
+    voicesSounded = true;
 
     float* left = output.getWritePointer (0) + startSample;
     float* right = output.getNumChannels() >= 2 ? output.getWritePointer (1) + startSample : nullptr;

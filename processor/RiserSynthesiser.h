@@ -4,6 +4,8 @@
 
 #include "VoiceBank.h"
 
+#include <utility>
+
 /** The framework's synthesiser with the risers of all its voices rendered together in
     the voice bank (side by side in vector lanes where the processor can), and with a
     voice-stealing search that allocates nothing.
@@ -44,6 +46,13 @@ public:
     void setVoicePath (riser::VoiceBank::Path path) noexcept   { bank.setPath (path); }
     riser::VoiceBank::Path voicePath() const noexcept          { return bank.path(); }
 
+    /** Whether any voice rendered since the last call. Audio thread. */
+    bool takeWhetherVoicesSounded() noexcept   { return std::exchange (voicesSounded, false); }
+
+    /** A voice by index without the synthesiser's lock (getVoice takes it): for the audio
+        thread, the only thread that renders, after the voices were added. */
+    const juce::SynthesiserVoice* voiceOnAudioThread (int index) const noexcept   { return voices[index]; }
+
 protected:
     juce::SynthesiserVoice* findVoiceToSteal (juce::SynthesiserSound* soundToPlay,
                                               int midiChannel,
@@ -54,4 +63,5 @@ protected:
 
 private:
     riser::VoiceBank bank;
+    bool voicesSounded = false;
 };

@@ -104,16 +104,15 @@ TEST_F (ChoiceRow, HostAutomationMovesTheLightOnTheMessageThread)
     juce::Array<int> reported;
     row.onChange = [&] (int index) { reported.add (index); };
 
-    // automation arrives on another thread; the row follows once messages are handled
+    // automation arrives on another thread, which the row never answers there: it
+    // follows at its next poll on the message thread
     std::thread host ([this] { setChoice ("filter", 2); });
     host.join();
 
     EXPECT_EQ (litButtons (row), juce::Array<int> { 0 });
     EXPECT_TRUE (reported.isEmpty());
 
-    pumpUntilHandled();
-
-    EXPECT_EQ (litButtons (row), juce::Array<int> { 2 });
+    EXPECT_TRUE (pumpUntil ([&] { return litButtons (row) == juce::Array<int> { 2 }; }));
     EXPECT_EQ (reported, juce::Array<int> { 2 });
 
     // and from the message thread itself, at once

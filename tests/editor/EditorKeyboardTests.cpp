@@ -114,12 +114,12 @@ TEST_F (KeyboardOnProcessor, AClickedKeyStartsARiserAndItsReleaseEndsIt)
 
 TEST_F (KeyboardOnProcessor, NotesFromTheHostLightTheirKeys)
 {
-    // MIDI input is shown on the keyboard as it is played
+    // MIDI input is shown on the keyboard as it is played, by the editor's next timer step
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 72, 0.8f), 0);
     fixture.processor.processBlock (fixture.buffer, midi);
 
-    EXPECT_TRUE (fixture.processor.keyboardState.isNoteOn (1, 72));
+    EXPECT_TRUE (pumpUntil ([this] { return fixture.processor.keyboardState.isNoteOn (1, 72); }));
     EXPECT_EQ (voice->started, std::vector<int> { 72 });
 
     // the key is drawn down: its colour turns to the key-down overlay

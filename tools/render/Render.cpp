@@ -21,6 +21,7 @@ namespace
     constexpr int kBlockSize = 512;
     constexpr float kSilence = 3.1622776e-5f;     // -90 dBFS: below this the tail has ended
     constexpr double kSilentStretchSeconds = 0.25;
+    constexpr double kHallTailSeconds = 12.0;     // beyond the expected end: the hall's tail to silence
 
     /** The host's transport as a DAW would report it: playing, at a fixed tempo. */
     struct FixedPlayHead : juce::AudioPlayHead
@@ -180,10 +181,12 @@ RenderResult renderPerformance (ZereRiserProcessor& processor,
     const double expectedSeconds = juce::jmin (options.maxSeconds,
         lastEvent + (double) processor.readParams().release + 3.0);
 
+    // The whole take in one buffer, sized once for what is expected: growing it as the
+    // take went on copied it over and over into fresh memory, which cost more than the
+    // rendering. A take longer than expected grows by half; the end only shortens it.
     RenderResult result;
-    result.audio.setSize (2, juce::jmin (maxSamples, (int) (rate * 10.0)));
+    result.audio.setSize (2, juce::jmin (maxSamples, (int) std::ceil ((expectedSeconds + kHallTailSeconds) * rate)));
 
-    juce::AudioBuffer<float> block (2, kBlockSize);
     juce::MidiBuffer midi;
     int position = 0, nextEvent = 0, silentSamples = 0;
     const int silentStretch = (int) (kSilentStretchSeconds * rate);
@@ -210,17 +213,18 @@ RenderResult renderPerformance (ZereRiserProcessor& processor,
         playHead.info.setTimeInSamples (position);
         playHead.info.setTimeInSeconds (position / rate);
 
-        block.setSize (2, numSamples, false, false, true);
-        processor.processBlock (block, midi);
-
         if (result.audio.getNumSamples() < position + numSamples)
-            result.audio.setSize (2, juce::jmin (maxSamples, result.audio.getNumSamples() * 2), true, true);
+            result.audio.setSize (2, juce::jmin (maxSamples, juce::jmax (position + numSamples, result.audio.getNumSamples() * 3 / 2)),
+                                  true, false);
+
+        // the processor plays straight into the take
+        juce::AudioBuffer<float> block (result.audio.getArrayOfWritePointers(), 2, position, numSamples);
+        processor.processBlock (block, midi);
 
         float blockPeak = 0.0f;
 
         for (int ch = 0; ch < 2; ++ch)
         {
-            result.audio.copyFrom (ch, position, block, ch, 0, numSamples);
             blockPeak = juce::jmax (blockPeak, block.getMagnitude (ch, 0, numSamples));
 
             for (int i = 0; i < numSamples; ++i)
@@ -244,7 +248,7 @@ RenderResult renderPerformance (ZereRiserProcessor& processor,
     processor.setPlayHead (nullptr);
 
     result.hitMaxLength = position >= maxSamples;
-    result.audio.setSize (2, position, true);
+    result.audio.setSize (2, position, true, false, true);
     result.seconds = position / rate;
     result.rms = position > 0 ? (float) std::sqrt (sumOfSquares / (2.0 * position)) : 0.0f;
     return result;
