@@ -4,6 +4,7 @@
 #include "NoiseSource.h"
 #include "Params.h"
 #include "Svf.h"
+#include "VoiceChain.h"
 
 #include <cstdint>
 
@@ -133,6 +134,8 @@ struct Voice
         float filterDamping;  // 1/Q of the main filter
         float hissLevel;      // rough^1.4
         float drive, makeup;
+        NoiseSource::Colours colours;
+        chain::FilterChoice<bool> filterChoice;
     };
 
     /** One update of the audio coefficients, every eighth sample. */
@@ -172,8 +175,8 @@ private:
     Coefficients coefficientsAt (const BlockValues&, float note) const noexcept;
     float noteAt (float atProgress, float knobExponent) const noexcept;
     void notesAt (const float* atProgress, float* notes, int numSamples, float knobExponent) const noexcept;
-    float channelSample (NoiseSource&, float& roughLow, DelayLine&, float period) noexcept;
-    void mixSample (float period, float p0, float hissLevel, float& preLeft, float& preRight) noexcept;
+    float channelSample (NoiseSource&, float& roughLow, DelayLine&, float period, const NoiseSource::Colours&) noexcept;
+    void mixSample (float period, float p0, const BlockValues&, float& preLeft, float& preRight) noexcept;
     float swirlStep (float p0) const noexcept;
     void stepSwirl (float step) noexcept;
     bool coefficientsDue() noexcept;
@@ -183,7 +186,7 @@ private:
     void setProgress (double exact) noexcept;
 
     int renderChunk (float* left, float* right, int numSamples, const BlockValues&) noexcept;
-    void mixChunk (const ChunkPlan&, float hissLevel, float* preLeft, float* preRight, int numSamples) noexcept;
+    void mixChunk (const ChunkPlan&, const BlockValues&, float* preLeft, float* preRight, int numSamples) noexcept;
     void finishChunk (const ChunkPlan&, const float* preLeft, const float* preRight,
                       float* left, float* right, int numSamples, const BlockValues&) noexcept;
 };

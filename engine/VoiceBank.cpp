@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #if ! ZIROD_ENGINE_HAS_LANES
-// a build without the vector code (no AVX2 target, or no vector maths library): the
-// processor never has lanes there (processorHasLanes), so these are never called
+// a build without the vector code (not for x86-64): the processor never has lanes
+// there (processorHasLanes), so these are never called
 namespace riser::lanes
 {
     void mixAvx2 (Chunk&, int, int, uint32_t) noexcept {}
@@ -268,7 +268,6 @@ void VoiceBank::loadLane (int l, const Voice& voice, const Voice::BlockValues& b
     c.rough[l] = p.rough;
     c.width[l] = p.width;
     c.swell[l] = p.swell;
-    c.oneMinusSwell[l] = 1.0f - p.swell;   // as swellGain has it
     c.swirl[l] = p.swirl;
     c.hissLevel[l] = b.hissLevel;
     c.drive[l] = b.drive;

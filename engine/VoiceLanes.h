@@ -77,7 +77,7 @@ struct alignas (32) Chunk
     int32_t colour[kLanes];           // noise colour
     int32_t filterType[kLanes];       // riser::FilterType as its index: 0 low-pass, 1 band-pass, 2 high-pass
     float tone[kLanes], rough[kLanes], width[kLanes];
-    float swell[kLanes], oneMinusSwell[kLanes], swirl[kLanes];
+    float swell[kLanes], swirl[kLanes];
     float hissLevel[kLanes], drive[kLanes], makeup[kLanes], velocityGain[kLanes];
     float levelCoeff[kLanes];
     float velvetDensity[kLanes];      // the velvet noise's chance of an impulse per sample
