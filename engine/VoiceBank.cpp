@@ -205,7 +205,11 @@ void VoiceBank::renderLanes (Voice* const* voices, int numVoices, int numSamples
                     continue;
 
                 live |= bit (l);
-                loadLane (l, voice, work->values[l]);
+
+                // the lanes keep a voice's audio state from chunk to chunk of the block
+                if (done == 0)
+                    loadLane (l, voice, work->values[l]);
+
                 planLane (l, voice, work->values[l], wanted);
                 longest = std::max (longest, work->laneSamples[l]);
             }
@@ -231,7 +235,10 @@ void VoiceBank::renderLanes (Voice* const* voices, int numVoices, int numSamples
                 {
                     if ((running & bit (l)) != 0 && work->laneSamples[l] == to)
                     {
-                        storeLane (l, *voices[group[l]]);
+                        // back to the voice when it falls silent or the block ends
+                        if (voices[group[l]]->envState == Voice::Idle || done + wanted >= numSamples)
+                            storeLane (l, *voices[group[l]]);
+
                         running &= ~bit (l);
                     }
                 }
@@ -247,6 +254,7 @@ void VoiceBank::renderLanes (Voice* const* voices, int numVoices, int numSamples
                 {
                     const int n = work->laneSamples[l];
                     voices[group[l]]->swirlPhase = c.swirlPhase[n - 1][l];
+                    c.swirlStart[l] = c.swirlPhase[n - 1][l];
                     sink.add (group[l], done, &c.left[0][l], &c.right[0][l], n, lanes::kLanes);
                 }
             }
