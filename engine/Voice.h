@@ -171,6 +171,9 @@ struct Voice
     /** Takes one update of the audio coefficients. */
     void applyCoefficients (const Coefficients&) noexcept;
 
+    /** The audio coefficients as the last update left them. */
+    Coefficients coefficients() const noexcept;
+
 private:
     Coefficients coefficientsAt (const BlockValues&, float note) const noexcept;
     float noteAt (float atProgress, float knobExponent) const noexcept;

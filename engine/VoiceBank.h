@@ -92,9 +92,9 @@ private:
     template <typename Sink>
     void renderLanes (Voice* const* voices, int numVoices, int numSamples, Sink&) noexcept;
 
-    void loadLane (int lane, const Voice&, const Voice::BlockValues&) noexcept;
+    void loadLane (int lane, Voice&, const Voice::BlockValues&) noexcept;
     void planLane (int lane, Voice&, const Voice::BlockValues&, int numSamples) noexcept;
-    void storeLane (int lane, Voice&) const noexcept;
+    void storeLane (int lane, Voice&) noexcept;
 
     bool hasLanes;
     Path current = Path::Scalar;

@@ -145,6 +145,14 @@ void Voice::applyCoefficients (const Coefficients& c) noexcept
     hissFilter2.setTuning (hiss);
 }
 
+Voice::Coefficients Voice::coefficients() const noexcept
+{
+    // both main filters, and both hiss filters, always share their tuning (applyCoefficients)
+    return { roughLowCoeff, dampCoeff, feedback, inputGain, phaseDelay, dcCoeff,
+             filterL.a1, filterL.a2, filterL.a3, filterL.k,
+             hissFilter1.a1, hissFilter1.a2, hissFilter1.a3, hissFilter1.k };
+}
+
 void Voice::updateCoefficients() noexcept
 {
     applyCoefficients (coefficientsAt (blockValues(), currentNote()));
