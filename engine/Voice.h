@@ -151,9 +151,11 @@ struct Voice
     struct ChunkPlan
     {
         float p0[kChunkSamples];           // progress at each sample's start
-        float period[kChunkSamples];       // resonator period in samples
+        float noteRatio[kChunkSamples];    // 2^((note - 69) / 12)
+        float swirlRate[kChunkSamples];    // tremolo rate in Hz
+        float period[kChunkSamples];       // resonator period in samples (finishPlan)
         float level[kChunkSamples];        // envelope level after the step
-        float swirlStep[kChunkSamples];    // tremolo phase advance of the sample
+        float swirlStep[kChunkSamples];    // tremolo phase advance of the sample (finishPlan)
         int updateAt[kChunkSamples];       // index into updates, or -1
         Coefficients updates[kChunkSamples / 8 + 1];
     };
@@ -164,9 +166,14 @@ struct Voice
         numSamples (at most kChunkSamples) samples and notes what the audio chain
         needs; stops after the sample in which the voice falls silent. Returns the
         number of samples planned. The audio coefficients are not applied (the chain
-        takes them at their samples) and the tremolo phase is not advanced (the
-        output stage steps it by swirlStep). */
+        takes them at their samples), the tremolo phase is not advanced (the
+        output stage steps it by swirlStep), and the periods and tremolo steps are
+        left to finishPlan(). */
     int planChunk (ChunkPlan&, int numSamples, const BlockValues&) noexcept;
+
+    /** The resonator periods and tremolo steps of a plan from its note ratios and
+        tremolo rates (the voice bank works these out in its lanes). */
+    void finishPlan (ChunkPlan&, int numSamples) const noexcept;
 
     /** Takes one update of the audio coefficients. */
     void applyCoefficients (const Coefficients&) noexcept;

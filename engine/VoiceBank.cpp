@@ -10,6 +10,7 @@
 // there (processorHasLanes), so these are never called
 namespace riser::lanes
 {
+    void periodsAvx2 (Chunk&, int) noexcept {}
     void mixAvx2 (Chunk&, int, int, uint32_t) noexcept {}
     void finishAvx2 (Chunk&, int) noexcept {}
 }
@@ -218,6 +219,8 @@ void VoiceBank::renderLanes (Voice* const* voices, int numVoices, int numSamples
             if (live == 0)
                 break;
 
+            lanes::periodsAvx2 (c, longest);
+
             // stretches in which the same lanes sound: a voice that falls silent leaves
             // the lanes with its state as it stands after its last sample
             uint32_t running = live;
@@ -371,6 +374,7 @@ void VoiceBank::loadLane (int l, Voice& voice, const Voice::BlockValues& b) noex
     c.makeup[l] = b.makeup;
     c.velocityGain[l] = voice.velocityGain;
     c.levelCoeff[l] = voice.levelCoeff;
+    c.sampleRate[l] = voice.sampleRate;
     c.velvetDensity[l] = NoiseSource::velvetDensity (voice.sampleRate);
     c.velvetMagnitude[l] = NoiseSource::velvetMagnitude (c.velvetDensity[l]);
     c.swirlStart[l] = voice.swirlPhase;
@@ -413,9 +417,9 @@ void VoiceBank::planLane (int l, Voice& voice, const Voice::BlockValues& b, int 
     for (int i = 0; i < n; ++i)
     {
         c.p0[i][l] = plan.p0[i];
-        c.period[i][l] = plan.period[i];
+        c.noteRatio[i][l] = plan.noteRatio[i];
+        c.swirlRate[i][l] = plan.swirlRate[i];
         c.level[i][l] = plan.level[i];
-        c.swirlStep[i][l] = plan.swirlStep[i];
 
         if (plan.updateAt[i] < 0)
             continue;

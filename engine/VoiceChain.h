@@ -17,6 +17,31 @@ namespace riser::chain
 inline namespace ZIROD_CHAIN_TARGET
 {
 
+constexpr float kLowestResonance = 20.0f;          // Hz
+constexpr float kHighestFrequencyRatio = 0.45f;    // of the rate
+
+/** The resonator stays between 20 Hz and 0.45 times the rate. */
+template <typename Real>
+Real resonatorFrequency (Real f, Real sampleRate) noexcept
+{
+    return select (f < kLowestResonance, Real (kLowestResonance), minOf (kHighestFrequencyRatio * sampleRate, f));
+}
+
+/** The delay length for a note's frequency: it follows the note every sample, so the
+    pitch glides without steps. */
+template <typename Real>
+Real resonatorPeriod (Real noteFrequency, Real sampleRate) noexcept
+{
+    return sampleRate / resonatorFrequency (noteFrequency, sampleRate);
+}
+
+/** A note's frequency from 2^((note - 69) / 12). */
+template <typename Real>
+Real noteFrequencyOf (Real ratio) noexcept
+{
+    return 440.0f * ratio;
+}
+
 /** The noise tilt: the low-passed noise, with rough² of the rest on top. */
 template <typename Real>
 Real tilt (Real noise, Real& roughLow, Real coeff, Real rough) noexcept
@@ -155,6 +180,13 @@ void widen (Real filteredL, Real filteredR, Real hiss, Real width, Real p0, Real
     const Real side = (filteredL - filteredR) * 0.5f * width * (0.8f * p0 + 0.2f);
     preLeft = mid + side + hiss;
     preRight = mid - side + 0.85f * hiss;
+}
+
+/** The tremolo's phase advance per sample at its rate in Hz. */
+template <typename Real>
+Real swirlStepFor (Real rate, Real sampleRate) noexcept
+{
+    return rate / sampleRate;
 }
 
 /** The tremolo phase one step on, wrapped into 0..1. */

@@ -304,6 +304,17 @@ namespace
 }
 
 //==============================================================================
+void periodsAvx2 (Chunk& c, int numSamples) noexcept
+{
+    const V sampleRate = V::load (c.sampleRate);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        chain::resonatorPeriod (chain::noteFrequencyOf (V::load (c.noteRatio[i])), sampleRate).store (c.period[i]);
+        chain::swirlStepFor (V::load (c.swirlRate[i]), sampleRate).store (c.swirlStep[i]);
+    }
+}
+
 void mixAvx2 (Chunk& c, int from, int to, uint32_t live) noexcept
 {
     excite (c, from, to, live);

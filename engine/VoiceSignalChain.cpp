@@ -17,8 +17,7 @@ namespace
 {
     constexpr float kTwoPi = 6.2831855f;
     constexpr float kPi = 3.1415927f;
-    constexpr float kLowestResonance = 20.0f;        // Hz
-    constexpr float kHighestFrequencyRatio = 0.45f;  // of the rate
+    using chain::kHighestFrequencyRatio;
     constexpr float kTiltHz = 700.0f;                // the noise tilt's corner at rough 0
     constexpr float kHissDamping = 1.3333334f;       // Q = 0.75
     constexpr float kLowestHissHz = 2500.0f;
@@ -27,20 +26,7 @@ namespace
 
     float noteFrequency (float note) noexcept
     {
-        return 440.0f * std::exp2 ((note - 69.0f) / 12.0f);
-    }
-
-    // the resonator stays between 20 Hz and 0.45 times the rate
-    float resonatorFrequency (float f, float sampleRate) noexcept
-    {
-        return f < kLowestResonance ? kLowestResonance
-                                    : std::min (kHighestFrequencyRatio * sampleRate, f);
-    }
-
-    // the delay length follows the note every sample, so the pitch glides without steps
-    float resonatorPeriod (float note, float sampleRate) noexcept
-    {
-        return sampleRate / resonatorFrequency (noteFrequency (note), sampleRate);
+        return chain::noteFrequencyOf (std::exp2 ((note - 69.0f) / 12.0f));
     }
 }
 
@@ -80,7 +66,7 @@ Voice::Coefficients Voice::coefficientsAt (const BlockValues& b, float note) con
     const float sr = sampleRate;
     const float d = (note - (float) startNote) / 12.0f;   // the sweep so far, in octaves
     const float f = noteFrequency (note);
-    const float fRes = resonatorFrequency (f, sr);
+    const float fRes = chain::resonatorFrequency (f, sr);
 
     Coefficients c;
     c.roughLowCoeff = b.roughLowCoeff;
@@ -195,7 +181,7 @@ void Voice::mixSample (float period, float p0, const BlockValues& b, float& preL
 float Voice::swirlStep (float p0) const noexcept
 {
     // the tremolo speeds up over the riser
-    return swirlRate (p0) / sampleRate;
+    return chain::swirlStepFor (swirlRate (p0), sampleRate);
 }
 
 void Voice::stepSwirl (float step) noexcept
@@ -221,7 +207,7 @@ void Voice::nextSample (float& left, float& right) noexcept
     const auto b = blockValues();
 
     const float p0 = progress;   // swell, swirl and width follow the progress at the sample's start
-    const float period = resonatorPeriod (currentNote(), sampleRate);
+    const float period = chain::resonatorPeriod (noteFrequency (currentNote()), sampleRate);
 
     if (coefficientsDue())
         updateCoefficients();
@@ -273,21 +259,18 @@ int Voice::planChunk (ChunkPlan& plan, int numSamples, const BlockValues& b) noe
     bool due[kChunkSamples];
     const int n = planCourse (plan, due, numSamples, b);
 
-    float notes[kChunkSamples], x[kChunkSamples];
+    float notes[kChunkSamples];
     notesAt (plan.p0, notes, n, b.knobExponent);
 
-    // noteFrequency and resonatorPeriod, one step at a time
+    // noteFrequency, one step at a time
     for (int i = 0; i < n; ++i)
-        x[i] = (notes[i] - 69.0f) / 12.0f;
+        plan.noteRatio[i] = (notes[i] - 69.0f) / 12.0f;
 
     for (int i = 0; i < n; ++i)
-        x[i] = std::exp2 (x[i]);
+        plan.noteRatio[i] = std::exp2 (plan.noteRatio[i]);
 
     for (int i = 0; i < n; ++i)
-        plan.period[i] = sampleRate / resonatorFrequency (440.0f * x[i], sampleRate);
-
-    for (int i = 0; i < n; ++i)
-        plan.swirlStep[i] = swirlStep (plan.p0[i]);
+        plan.swirlRate[i] = swirlRate (plan.p0[i]);
 
     int numUpdates = 0;
 
@@ -305,10 +288,20 @@ int Voice::planChunk (ChunkPlan& plan, int numSamples, const BlockValues& b) noe
     return n;
 }
 
+void Voice::finishPlan (ChunkPlan& plan, int numSamples) const noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        plan.period[i] = chain::resonatorPeriod (chain::noteFrequencyOf (plan.noteRatio[i]), sampleRate);
+
+    for (int i = 0; i < numSamples; ++i)
+        plan.swirlStep[i] = chain::swirlStepFor (plan.swirlRate[i], sampleRate);
+}
+
 int Voice::renderChunk (float* left, float* right, int numSamples, const BlockValues& b) noexcept
 {
     ChunkPlan plan;
     const int n = planChunk (plan, numSamples, b);
+    finishPlan (plan, n);
 
     float preLeft[kChunkSamples], preRight[kChunkSamples];
     mixChunk (plan, b, preLeft, preRight, n);
