@@ -11,7 +11,7 @@ set -euo pipefail
 windows_render="$1"
 linux_render="$2"
 # Windows programs run through the build's emulator, with its settings for Wine
-wine="$(dirname "${BASH_SOURCE[0]}")/wine.sh"
+wine="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/wine.sh"
 tolerance=0.001
 
 [ -x "$linux_render" ] || { echo "no Linux zirod-render at $linux_render: nothing to compare"; exit 77; }
