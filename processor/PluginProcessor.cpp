@@ -4,7 +4,6 @@
 #include "Divisions.h"
 #include "JuceCompat.h"
 #include "Parameters.h"
-#include "PluginEditor.h"
 #include "StateReader.h"
 #include "Voice.h"
 
@@ -172,11 +171,6 @@ void ZereRiserProcessor::setCurrentProgram (int)                   {}
 const juce::String ZereRiserProcessor::getProgramName (int)        { return {}; }
 void ZereRiserProcessor::changeProgramName (int, const juce::String&) {}
 void ZereRiserProcessor::releaseResources()                        {}
-
-juce::AudioProcessorEditor* ZereRiserProcessor::createEditor()
-{
-    return new ZereRiserEditor (*this);
-}
 
 bool ZereRiserProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -425,7 +419,8 @@ void ZereRiserProcessor::setStateInformation (const void* data, int sizeInBytes)
 juce::String ZereRiserProcessor::loadState (const void* data, size_t sizeInBytes)
 {
     const juce::ScopedLock loading (stateLock);
-    const auto reading = zirod::readStateBlock (data, sizeInBytes, apvts.state.getType());
+    static const auto ids = zirod::parameterIds();
+    const auto reading = zirod::readStateBlock (data, sizeInBytes, apvts.state.getType(), ids);
 
     if (! reading.accepted())
         return reading.refusal;
