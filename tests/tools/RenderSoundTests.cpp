@@ -221,6 +221,7 @@ TEST (RenderSound, EightVoicesSideBySideSoundAsVoiceByVoice)
     std::ostringstream text;
     text << std::scientific << largest;
     RecordProperty ("largest_difference", text.str());
+}
 
 TEST (RenderSound, NotesFarBeyondTheEndNeitherWrapRoundNorSoundAtOnce)
 {
