@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Floor.h"
 #include "Svf.h"
+#include "VoiceChain.h"
 
 #include <cstdint>
 #include <vector>
@@ -40,22 +40,14 @@ struct DelayLine
         const float size = (float) buffer.size();
         // adding the size keeps the index non-negative, where truncation is the floor
         const auto i = (uint64_t) (r + size);
-        const float frac = r - floorOf (r);
-        const float s0 = buffer[i & mask];
-        const float s1 = buffer[(i + 1) & mask];
-        return (s1 - s0) * frac + s0;
+        const float frac = r - chain::floorOf (r);
+        return chain::interpolate (buffer[i & mask], buffer[(i + 1) & mask], frac);
     }
 
     void write (float sample) noexcept
     {
         buffer[writeIndex] = sample;
         writeIndex = (writeIndex + 1) & mask;
-    }
-
-    /** The resonator's output without what lies below 20 Hz. */
-    float aboveFloor (float ring) noexcept
-    {
-        return floorHigh2.process (floorHigh1.process (ring).high).high;
     }
 };
 

@@ -36,16 +36,12 @@ float NoiseSource::velvetMagnitude (float density) noexcept
     return kVelvetLevel / std::sqrt (density);
 }
 
-float NoiseSource::velvet (float w, float sampleRate) noexcept
+NoiseSource::Colours NoiseSource::coloursFor (int32_t colour, float sampleRate) noexcept
 {
-    const float density = velvetDensity (sampleRate);
-    const float u = (nextWhite() + 1.0f) * 0.5f;
-
-    if (! (density > u))
-        return 0.0f;
-
-    const float magnitude = velvetMagnitude (density);
-    return w >= 0.0f ? magnitude : -magnitude;
+    // the velvet noise's square root only where it plays
+    const float density = colour == Velvet ? velvetDensity (sampleRate) : 0.0f;
+    const float magnitude = colour == Velvet ? velvetMagnitude (density) : 0.0f;
+    return chain::noiseColoursFor (colour, density, magnitude);
 }
 
 NoiseSeeds noiseSeedsFor (uint32_t counter) noexcept

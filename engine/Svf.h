@@ -1,24 +1,26 @@
 #pragma once
 
+#include "SvfStep.h"
+
 namespace riser
 {
 
 /** A state-variable filter in the topology-preserving trapezoidal form: low-pass,
     band-pass and high-pass from one pair of integrators, stable under fast
-    coefficient changes. */
+    coefficient changes (its step is the voice chain's, SvfStep.h). */
 struct Svf
 {
     float ic1eq = 0.0f, ic2eq = 0.0f;         // integrator states
     float a1 = 1.0f, a2 = 0.0f, a3 = 0.0f;
     float k = 1.4f;                            // damping, 1/Q
 
-    /** The coefficients for a cutoff in Hz, held between 16 Hz and 0.47 times the rate. */
-    struct Tuning
-    {
-        float a1, a2, a3, k;
-    };
+    using Tuning = chain::SvfTuning<float>;
+    using Outputs = chain::SvfOutputs<float>;
 
+    /** The coefficients for a cutoff in Hz, held between 16 Hz and 0.47 times the rate. */
     static Tuning tuningFor (float cutoffHz, float damping, float sampleRate) noexcept;
+
+    Tuning tuning() const noexcept   { return { a1, a2, a3, k }; }
 
     void setTuning (const Tuning& t) noexcept
     {
@@ -36,19 +38,9 @@ struct Svf
     /** Both integrator states to 0. */
     void reset() noexcept   { ic1eq = ic2eq = 0.0f; }
 
-    struct Outputs
-    {
-        float low, band, high;
-    };
-
     Outputs process (float x) noexcept
     {
-        const float t = x - ic2eq;
-        const float band = a1 * ic1eq + a2 * t;
-        const float low = ic2eq + a2 * ic1eq + a3 * t;
-        ic1eq = 2.0f * band - ic1eq;
-        ic2eq = 2.0f * low - ic2eq;
-        return { low, band, x - k * band - low };
+        return chain::svfStep (ic1eq, ic2eq, x, tuning());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "NoiseSource.h"
 #include "Params.h"
 #include "Svf.h"
+#include "VoiceChain.h"
 
 #include <cstdint>
 
@@ -133,6 +134,8 @@ struct Voice
         float filterDamping;  // 1/Q of the main filter
         float hissLevel;      // rough^1.4
         float drive, makeup;
+        NoiseSource::Colours colours;
+        chain::FilterChoice<bool> filterChoice;
     };
 
     /** One update of the audio coefficients, every eighth sample. */
@@ -148,9 +151,11 @@ struct Voice
     struct ChunkPlan
     {
         float p0[kChunkSamples];           // progress at each sample's start
-        float period[kChunkSamples];       // resonator period in samples
+        float noteRatio[kChunkSamples];    // 2^((note - 69) / 12)
+        float swirlRate[kChunkSamples];    // tremolo rate in Hz
+        float period[kChunkSamples];       // resonator period in samples (finishPlan)
         float level[kChunkSamples];        // envelope level after the step
-        float swirlStep[kChunkSamples];    // tremolo phase advance of the sample
+        float swirlStep[kChunkSamples];    // tremolo phase advance of the sample (finishPlan)
         int updateAt[kChunkSamples];       // index into updates, or -1
         Coefficients updates[kChunkSamples / 8 + 1];
     };
@@ -161,19 +166,27 @@ struct Voice
         numSamples (at most kChunkSamples) samples and notes what the audio chain
         needs; stops after the sample in which the voice falls silent. Returns the
         number of samples planned. The audio coefficients are not applied (the chain
-        takes them at their samples) and the tremolo phase is not advanced (the
-        output stage steps it by swirlStep). */
+        takes them at their samples), the tremolo phase is not advanced (the
+        output stage steps it by swirlStep), and the periods and tremolo steps are
+        left to finishPlan(). */
     int planChunk (ChunkPlan&, int numSamples, const BlockValues&) noexcept;
+
+    /** The resonator periods and tremolo steps of a plan from its note ratios and
+        tremolo rates (the voice bank works these out in its lanes). */
+    void finishPlan (ChunkPlan&, int numSamples) const noexcept;
 
     /** Takes one update of the audio coefficients. */
     void applyCoefficients (const Coefficients&) noexcept;
+
+    /** The audio coefficients as the last update left them. */
+    Coefficients coefficients() const noexcept;
 
 private:
     Coefficients coefficientsAt (const BlockValues&, float note) const noexcept;
     float noteAt (float atProgress, float knobExponent) const noexcept;
     void notesAt (const float* atProgress, float* notes, int numSamples, float knobExponent) const noexcept;
-    float channelSample (NoiseSource&, float& roughLow, DelayLine&, float period) noexcept;
-    void mixSample (float period, float p0, float hissLevel, float& preLeft, float& preRight) noexcept;
+    float channelSample (NoiseSource&, float& roughLow, DelayLine&, float period, const NoiseSource::Colours&) noexcept;
+    void mixSample (float period, float p0, const BlockValues&, float& preLeft, float& preRight) noexcept;
     float swirlStep (float p0) const noexcept;
     void stepSwirl (float step) noexcept;
     bool coefficientsDue() noexcept;
@@ -183,7 +196,7 @@ private:
     void setProgress (double exact) noexcept;
 
     int renderChunk (float* left, float* right, int numSamples, const BlockValues&) noexcept;
-    void mixChunk (const ChunkPlan&, float hissLevel, float* preLeft, float* preRight, int numSamples) noexcept;
+    void mixChunk (const ChunkPlan&, const BlockValues&, float* preLeft, float* preRight, int numSamples) noexcept;
     void finishChunk (const ChunkPlan&, const float* preLeft, const float* preRight,
                       float* left, float* right, int numSamples, const BlockValues&) noexcept;
 };

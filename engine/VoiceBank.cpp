@@ -3,12 +3,14 @@
 #include "VoiceLanes.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #if ! ZIROD_ENGINE_HAS_LANES
-// a build without the vector code (no AVX2 target, or no vector maths library): the
-// processor never has lanes there (processorHasLanes), so these are never called
+// a build without the vector code (not for x86-64): the processor never has lanes
+// there (processorHasLanes), so these are never called
 namespace riser::lanes
 {
+    void periodsAvx2 (Chunk&, int) noexcept {}
     void mixAvx2 (Chunk&, int, int, uint32_t) noexcept {}
     void finishAvx2 (Chunk&, int) noexcept {}
 }
@@ -205,13 +207,19 @@ void VoiceBank::renderLanes (Voice* const* voices, int numVoices, int numSamples
                     continue;
 
                 live |= bit (l);
-                loadLane (l, voice, work->values[l]);
+
+                // the lanes keep a voice's audio state from chunk to chunk of the block
+                if (done == 0)
+                    loadLane (l, voice, work->values[l]);
+
                 planLane (l, voice, work->values[l], wanted);
                 longest = std::max (longest, work->laneSamples[l]);
             }
 
             if (live == 0)
                 break;
+
+            lanes::periodsAvx2 (c, longest);
 
             // stretches in which the same lanes sound: a voice that falls silent leaves
             // the lanes with its state as it stands after its last sample
@@ -231,7 +239,10 @@ void VoiceBank::renderLanes (Voice* const* voices, int numVoices, int numSamples
                 {
                     if ((running & bit (l)) != 0 && work->laneSamples[l] == to)
                     {
-                        storeLane (l, *voices[group[l]]);
+                        // back to the voice when it falls silent or the block ends
+                        if (voices[group[l]]->envState == Voice::Idle || done + wanted >= numSamples)
+                            storeLane (l, *voices[group[l]]);
+
                         running &= ~bit (l);
                     }
                 }
@@ -247,6 +258,7 @@ void VoiceBank::renderLanes (Voice* const* voices, int numVoices, int numSamples
                 {
                     const int n = work->laneSamples[l];
                     voices[group[l]]->swirlPhase = c.swirlPhase[n - 1][l];
+                    c.swirlStart[l] = c.swirlPhase[n - 1][l];
                     sink.add (group[l], done, &c.left[0][l], &c.right[0][l], n, lanes::kLanes);
                 }
             }
@@ -257,7 +269,95 @@ void VoiceBank::renderLanes (Voice* const* voices, int numVoices, int numSamples
 }
 
 //==============================================================================
-void VoiceBank::loadLane (int l, const Voice& voice, const Voice::BlockValues& b) noexcept
+namespace
+{
+    // The voice's audio state and its rows in the lanes, field by field, in one list for
+    // both directions: copy (row, field) for each.
+
+    template <typename Copy>
+    void eachField (lanes::NoiseRows& rows, NoiseSource& n, Copy&& copy) noexcept
+    {
+        copy (rows.state, n.state);
+        copy (rows.b0, n.b0);
+        copy (rows.b1, n.b1);
+        copy (rows.b2, n.b2);
+        copy (rows.b3, n.b3);
+        copy (rows.b4, n.b4);
+        copy (rows.b5, n.b5);
+        copy (rows.b6, n.b6);
+        copy (rows.brown, n.brown);
+        copy (rows.prevPink, n.prevPink);
+        copy (rows.prevWhite, n.prevWhite);
+    }
+
+    template <typename Copy>
+    void eachField (lanes::FilterRows& rows, Svf& f, Copy&& copy) noexcept
+    {
+        copy (rows.ic1eq, f.ic1eq);
+        copy (rows.ic2eq, f.ic2eq);
+    }
+
+    template <typename Copy>
+    void eachField (lanes::DelayRows& rows, DelayLine& d, Copy&& copy) noexcept
+    {
+        copy (rows.writeIndex, d.writeIndex);
+        copy (rows.lowpass, d.lowpass);
+        copy (rows.dcLevel, d.dcLevel);
+        eachField (rows.floor1, d.floorHigh1, copy);
+        eachField (rows.floor2, d.floorHigh2, copy);
+    }
+
+    /** The audio state: memories only (the coefficients travel as Voice::Coefficients). */
+    template <typename Copy>
+    void eachAudioField (lanes::Chunk& c, Voice& voice, Copy&& copy) noexcept
+    {
+        eachField (c.noiseL, voice.noiseL, copy);
+        eachField (c.noiseR, voice.noiseR, copy);
+        copy (c.hissState, voice.noiseHiss.state);   // the hiss band draws white values only
+        copy (c.roughLowL, voice.roughLowL);
+        copy (c.roughLowR, voice.roughLowR);
+        eachField (c.delayL, voice.delayL, copy);
+        eachField (c.delayR, voice.delayR, copy);
+        eachField (c.filterL, voice.filterL, copy);
+        eachField (c.filterR, voice.filterR, copy);
+        eachField (c.hiss1, voice.hissFilter1, copy);
+        eachField (c.hiss2, voice.hissFilter2, copy);
+        copy (c.levelPower, voice.levelPower);
+        copy (c.sparkLevel, voice.sparkLevel);
+    }
+
+    template <typename Copy>
+    void eachCoefficient (float (*rows)[lanes::kLanes], Voice::Coefficients& k, Copy&& copy) noexcept
+    {
+        copy (rows[lanes::RoughLowCoeff], k.roughLowCoeff);
+        copy (rows[lanes::DampCoeff], k.dampCoeff);
+        copy (rows[lanes::Feedback], k.feedback);
+        copy (rows[lanes::InputGain], k.inputGain);
+        copy (rows[lanes::PhaseDelay], k.phaseDelay);
+        copy (rows[lanes::DcCoeff], k.dcCoeff);
+        copy (rows[lanes::FilterA1], k.filterA1);
+        copy (rows[lanes::FilterA2], k.filterA2);
+        copy (rows[lanes::FilterA3], k.filterA3);
+        copy (rows[lanes::FilterK], k.filterK);
+        copy (rows[lanes::HissA1], k.hissA1);
+        copy (rows[lanes::HissA2], k.hissA2);
+        copy (rows[lanes::HissA3], k.hissA3);
+        copy (rows[lanes::HissK], k.hissK);
+    }
+
+    /** Into lane l of the rows, and back out of it. */
+    auto intoLane (int l) noexcept
+    {
+        return [l] (auto& row, const auto& field) { row[l] = static_cast<std::decay_t<decltype (row[l])>> (field); };
+    }
+
+    auto outOfLane (int l) noexcept
+    {
+        return [l] (const auto& row, auto& field) { field = static_cast<std::decay_t<decltype (field)>> (row[l]); };
+    }
+}
+
+void VoiceBank::loadLane (int l, Voice& voice, const Voice::BlockValues& b) noexcept
 {
     auto& c = work->chunk;
     const auto& p = voice.params;
@@ -268,96 +368,44 @@ void VoiceBank::loadLane (int l, const Voice& voice, const Voice::BlockValues& b
     c.rough[l] = p.rough;
     c.width[l] = p.width;
     c.swell[l] = p.swell;
-    c.oneMinusSwell[l] = 1.0f - p.swell;   // as swellGain has it
     c.swirl[l] = p.swirl;
     c.hissLevel[l] = b.hissLevel;
     c.drive[l] = b.drive;
     c.makeup[l] = b.makeup;
     c.velocityGain[l] = voice.velocityGain;
     c.levelCoeff[l] = voice.levelCoeff;
+    c.sampleRate[l] = voice.sampleRate;
     c.velvetDensity[l] = NoiseSource::velvetDensity (voice.sampleRate);
     c.velvetMagnitude[l] = NoiseSource::velvetMagnitude (c.velvetDensity[l]);
+    c.swirlStart[l] = voice.swirlPhase;
 
     // both delay lines of a voice are sized alike (Voice::prepare)
     c.delayMask[l] = (int32_t) voice.delayL.mask;
     c.delaySize[l] = (float) voice.delayL.buffer.size();
     c.delayBound[l] = (float) voice.delayL.mask - 2.0f;
 
-    const auto loadNoise = [l] (lanes::NoiseRows& rows, const NoiseSource& n)
+    // the buffers, and the 20 Hz floor's tuning, which stays as the rate set it
+    const auto constants = [l] (lanes::DelayRows& rows, DelayLine& d)
     {
-        rows.state[l] = n.state;
-        rows.b0[l] = n.b0;
-        rows.b1[l] = n.b1;
-        rows.b2[l] = n.b2;
-        rows.b3[l] = n.b3;
-        rows.b4[l] = n.b4;
-        rows.b5[l] = n.b5;
-        rows.b6[l] = n.b6;
-        rows.brown[l] = n.brown;
-        rows.prevPink[l] = n.prevPink;
-        rows.prevWhite[l] = n.prevWhite;
+        rows.buffer[l] = d.buffer.data();
+        const auto tuning = [l] (lanes::TuningRows& t, const Svf& f)
+        {
+            t.a1[l] = f.a1;
+            t.a2[l] = f.a2;
+            t.a3[l] = f.a3;
+            t.k[l] = f.k;
+        };
+        tuning (rows.floor1Tuning, d.floorHigh1);
+        tuning (rows.floor2Tuning, d.floorHigh2);
     };
 
-    loadNoise (c.noiseL, voice.noiseL);
-    loadNoise (c.noiseR, voice.noiseR);
-    c.hissState[l] = voice.noiseHiss.state;   // the hiss band draws white values only
-    c.roughLowL[l] = voice.roughLowL;
-    c.roughLowR[l] = voice.roughLowR;
+    constants (c.delayL, voice.delayL);
+    constants (c.delayR, voice.delayR);
 
-    const auto loadFilter = [l] (lanes::FilterRows& rows, const Svf& f)
-    {
-        rows.ic1eq[l] = f.ic1eq;
-        rows.ic2eq[l] = f.ic2eq;
-    };
+    eachAudioField (c, voice, intoLane (l));
 
-    const auto loadTuning = [l] (lanes::TuningRows& rows, const Svf& f)
-    {
-        rows.a1[l] = f.a1;
-        rows.a2[l] = f.a2;
-        rows.a3[l] = f.a3;
-        rows.k[l] = f.k;
-    };
-
-    const auto loadDelay = [&] (lanes::DelayRows& rows, const DelayLine& d)
-    {
-        rows.buffer[l] = const_cast<float*> (d.buffer.data());
-        rows.writeIndex[l] = (int32_t) d.writeIndex;
-        rows.lowpass[l] = d.lowpass;
-        rows.dcLevel[l] = d.dcLevel;
-        loadFilter (rows.floor1, d.floorHigh1);
-        loadFilter (rows.floor2, d.floorHigh2);
-        loadTuning (rows.floor1Tuning, d.floorHigh1);
-        loadTuning (rows.floor2Tuning, d.floorHigh2);
-    };
-
-    loadDelay (c.delayL, voice.delayL);
-    loadDelay (c.delayR, voice.delayR);
-
-    loadFilter (c.filterL, voice.filterL);
-    loadFilter (c.filterR, voice.filterR);
-    loadFilter (c.hiss1, voice.hissFilter1);
-    loadFilter (c.hiss2, voice.hissFilter2);
-
-    c.levelPower[l] = voice.levelPower;
-    c.sparkLevel[l] = voice.sparkLevel;
-    c.swirlStart[l] = voice.swirlPhase;
-
-    // both main filters, and both hiss filters, always share their tuning (applyCoefficients)
-    auto* k = c.coefficients;
-    k[lanes::RoughLowCoeff][l] = voice.roughLowCoeff;
-    k[lanes::DampCoeff][l] = voice.dampCoeff;
-    k[lanes::Feedback][l] = voice.feedback;
-    k[lanes::InputGain][l] = voice.inputGain;
-    k[lanes::PhaseDelay][l] = voice.phaseDelay;
-    k[lanes::DcCoeff][l] = voice.dcCoeff;
-    k[lanes::FilterA1][l] = voice.filterL.a1;
-    k[lanes::FilterA2][l] = voice.filterL.a2;
-    k[lanes::FilterA3][l] = voice.filterL.a3;
-    k[lanes::FilterK][l] = voice.filterL.k;
-    k[lanes::HissA1][l] = voice.hissFilter1.a1;
-    k[lanes::HissA2][l] = voice.hissFilter1.a2;
-    k[lanes::HissA3][l] = voice.hissFilter1.a3;
-    k[lanes::HissK][l] = voice.hissFilter1.k;
+    auto now = voice.coefficients();
+    eachCoefficient (c.coefficients, now, intoLane (l));
 }
 
 void VoiceBank::planLane (int l, Voice& voice, const Voice::BlockValues& b, int numSamples) noexcept
@@ -369,103 +417,28 @@ void VoiceBank::planLane (int l, Voice& voice, const Voice::BlockValues& b, int 
     for (int i = 0; i < n; ++i)
     {
         c.p0[i][l] = plan.p0[i];
-        c.period[i][l] = plan.period[i];
+        c.noteRatio[i][l] = plan.noteRatio[i];
+        c.swirlRate[i][l] = plan.swirlRate[i];
         c.level[i][l] = plan.level[i];
-        c.swirlStep[i][l] = plan.swirlStep[i];
 
         if (plan.updateAt[i] < 0)
             continue;
 
         // a voice updates every eighth sample: once in each group of eight
-        const auto& u = plan.updates[plan.updateAt[i]];
-        auto* k = c.updates[i / 8];
         c.updateLanes[i] |= bit (l);
-        k[lanes::RoughLowCoeff][l] = u.roughLowCoeff;
-        k[lanes::DampCoeff][l] = u.dampCoeff;
-        k[lanes::Feedback][l] = u.feedback;
-        k[lanes::InputGain][l] = u.inputGain;
-        k[lanes::PhaseDelay][l] = u.phaseDelay;
-        k[lanes::DcCoeff][l] = u.dcCoeff;
-        k[lanes::FilterA1][l] = u.filterA1;
-        k[lanes::FilterA2][l] = u.filterA2;
-        k[lanes::FilterA3][l] = u.filterA3;
-        k[lanes::FilterK][l] = u.filterK;
-        k[lanes::HissA1][l] = u.hissA1;
-        k[lanes::HissA2][l] = u.hissA2;
-        k[lanes::HissA3][l] = u.hissA3;
-        k[lanes::HissK][l] = u.hissK;
+        eachCoefficient (c.updates[i / 8], plan.updates[plan.updateAt[i]], intoLane (l));
     }
 
     work->laneSamples[l] = n;
 }
 
-void VoiceBank::storeLane (int l, Voice& voice) const noexcept
+void VoiceBank::storeLane (int l, Voice& voice) noexcept
 {
-    const auto& c = work->chunk;
+    auto& c = work->chunk;
+    eachAudioField (c, voice, outOfLane (l));
 
-    const auto storeNoise = [l] (const lanes::NoiseRows& rows, NoiseSource& n)
-    {
-        n.state = rows.state[l];
-        n.b0 = rows.b0[l];
-        n.b1 = rows.b1[l];
-        n.b2 = rows.b2[l];
-        n.b3 = rows.b3[l];
-        n.b4 = rows.b4[l];
-        n.b5 = rows.b5[l];
-        n.b6 = rows.b6[l];
-        n.brown = rows.brown[l];
-        n.prevPink = rows.prevPink[l];
-        n.prevWhite = rows.prevWhite[l];
-    };
-
-    storeNoise (c.noiseL, voice.noiseL);
-    storeNoise (c.noiseR, voice.noiseR);
-    voice.noiseHiss.state = c.hissState[l];
-    voice.roughLowL = c.roughLowL[l];
-    voice.roughLowR = c.roughLowR[l];
-
-    const auto storeFilter = [l] (const lanes::FilterRows& rows, Svf& f)
-    {
-        f.ic1eq = rows.ic1eq[l];
-        f.ic2eq = rows.ic2eq[l];
-    };
-
-    const auto storeDelay = [&] (const lanes::DelayRows& rows, DelayLine& d)
-    {
-        d.writeIndex = (uint64_t) rows.writeIndex[l];
-        d.lowpass = rows.lowpass[l];
-        d.dcLevel = rows.dcLevel[l];
-        storeFilter (rows.floor1, d.floorHigh1);
-        storeFilter (rows.floor2, d.floorHigh2);
-    };
-
-    storeDelay (c.delayL, voice.delayL);
-    storeDelay (c.delayR, voice.delayR);
-
-    storeFilter (c.filterL, voice.filterL);
-    storeFilter (c.filterR, voice.filterR);
-    storeFilter (c.hiss1, voice.hissFilter1);
-    storeFilter (c.hiss2, voice.hissFilter2);
-
-    voice.levelPower = c.levelPower[l];
-    voice.sparkLevel = c.sparkLevel[l];
-
-    const auto* k = c.coefficients;
     Voice::Coefficients now;
-    now.roughLowCoeff = k[lanes::RoughLowCoeff][l];
-    now.dampCoeff = k[lanes::DampCoeff][l];
-    now.feedback = k[lanes::Feedback][l];
-    now.inputGain = k[lanes::InputGain][l];
-    now.phaseDelay = k[lanes::PhaseDelay][l];
-    now.dcCoeff = k[lanes::DcCoeff][l];
-    now.filterA1 = k[lanes::FilterA1][l];
-    now.filterA2 = k[lanes::FilterA2][l];
-    now.filterA3 = k[lanes::FilterA3][l];
-    now.filterK = k[lanes::FilterK][l];
-    now.hissA1 = k[lanes::HissA1][l];
-    now.hissA2 = k[lanes::HissA2][l];
-    now.hissA3 = k[lanes::HissA3][l];
-    now.hissK = k[lanes::HissK][l];
+    eachCoefficient (c.coefficients, now, outOfLane (l));
     voice.applyCoefficients (now);
 }
 

@@ -19,20 +19,23 @@ namespace lanes
     release, the end of its riser) and hands the lanes its per-sample values.
 
     In the lanes: noise, tilt, the resonators' delay reads (gathers) and loops, tone mix,
-    normaliser, main and hiss filters, width, tremolo phase, swell, tremolo, envelope and
-    saturation. Per voice: the course of the riser, and everything that calls a standard
-    function whose result feeds back into the voice (the curve's power, the note's and
-    the tremolo rate's exp2, the coefficients every eighth sample): glibc's vector forms
-    differ from the scalar ones in the last bits, so these keep the scalar functions.
-    Per lane: the delay writes (AVX2 has no scatter), and adding each voice to the mix
-    in the order of the voices, as the voice-by-voice path adds them.
+    normaliser, main and hiss filters, width, the resonator periods, tremolo steps and
+    phase, swell, tremolo, envelope and saturation: the voice chain's own formulas
+    (VoiceChain.h) on eight lanes. Per voice: the course of the riser, and every call of
+    a standard function whose result feeds back into the voice (the curve's power, the
+    note's and the tremolo rate's exp2, the coefficients every eighth sample): vector
+    forms differ from the scalar ones in the last bits, so these keep the scalar
+    functions. Per lane: the delay writes (AVX2 has no scatter), and adding each voice
+    to the mix in the order of the voices, as the voice-by-voice path adds them. A
+    voice's audio state goes into the lanes at the start of a block and back when the
+    block ends or the voice falls silent.
 
     The lanes leave every voice's state exactly as Voice::render() would; only the
-    output stage, where nothing feeds back, uses vector forms of tanh, pow and cos,
-    so the samples may differ from render()'s in the last places (well within 1e-6).
-    Where the processor lacks AVX2 and FMA, and for a voice that sounds alone (one
-    voice goes faster by itself than a bank of eight lanes), the bank renders voice by
-    voice with Voice::render().
+    output stage, where nothing feeds back, uses vector forms of tanh, pow and cos
+    (xsimd's), so the samples may differ from render()'s in the last places (well
+    within 1e-6). Where the processor lacks AVX2 and FMA, and for a voice that sounds
+    alone (one voice goes faster by itself than a bank of eight lanes), the bank renders
+    voice by voice with Voice::render().
 
     Nothing here allocates after construction.
 */
@@ -92,9 +95,9 @@ private:
     template <typename Sink>
     void renderLanes (Voice* const* voices, int numVoices, int numSamples, Sink&) noexcept;
 
-    void loadLane (int lane, const Voice&, const Voice::BlockValues&) noexcept;
+    void loadLane (int lane, Voice&, const Voice::BlockValues&) noexcept;
     void planLane (int lane, Voice&, const Voice::BlockValues&, int numSamples) noexcept;
-    void storeLane (int lane, Voice&) const noexcept;
+    void storeLane (int lane, Voice&) noexcept;
 
     bool hasLanes;
     Path current = Path::Scalar;

@@ -77,9 +77,10 @@ struct alignas (32) Chunk
     int32_t colour[kLanes];           // noise colour
     int32_t filterType[kLanes];       // riser::FilterType as its index: 0 low-pass, 1 band-pass, 2 high-pass
     float tone[kLanes], rough[kLanes], width[kLanes];
-    float swell[kLanes], oneMinusSwell[kLanes], swirl[kLanes];
+    float swell[kLanes], swirl[kLanes];
     float hissLevel[kLanes], drive[kLanes], makeup[kLanes], velocityGain[kLanes];
     float levelCoeff[kLanes];
+    float sampleRate[kLanes];
     float velvetDensity[kLanes];      // the velvet noise's chance of an impulse per sample
     float velvetMagnitude[kLanes];    // and the size of one
     int32_t delayMask[kLanes];        // delay buffer size - 1
@@ -101,9 +102,11 @@ struct alignas (32) Chunk
 
     // Per sample, from each voice's own plan.
     alignas (32) float p0[kChunkSamples][kLanes];
-    alignas (32) float period[kChunkSamples][kLanes];
+    alignas (32) float noteRatio[kChunkSamples][kLanes];     // 2^((note - 69) / 12)
+    alignas (32) float swirlRate[kChunkSamples][kLanes];     // tremolo rate in Hz
+    alignas (32) float period[kChunkSamples][kLanes];        // from the two above (periodsAvx2)
     alignas (32) float level[kChunkSamples][kLanes];
-    alignas (32) float swirlStep[kChunkSamples][kLanes];      // tremolo phase advance
+    alignas (32) float swirlStep[kChunkSamples][kLanes];      // tremolo phase advance (periodsAvx2)
     alignas (32) uint32_t updateLanes[kChunkSamples];   // bit l: lane l takes new coefficients at this sample
     alignas (32) float updates[kCoefficientGroups][kNumCoefficients][kLanes];   // by sample / 8
 
@@ -120,6 +123,11 @@ struct alignas (32) Chunk
     alignas (32) float right[kChunkSamples][kLanes];
     alignas (32) float swirlPhase[kChunkSamples][kLanes];     // the tremolo phase after each sample
 };
+
+/** The resonator periods and tremolo steps of samples 0..numSamples-1 of all lanes,
+    from their note ratios and tremolo rates, as Voice::finishPlan() works them out.
+    Needs AVX2. */
+void periodsAvx2 (Chunk&, int numSamples) noexcept;
 
 /** The audio chain of samples from..to-1 of every lane in liveLanes (bit l: lane l),
     up to preLeft and preRight; every lane in the set renders all of these samples.

@@ -5,6 +5,7 @@
 #include "Voice.h"
 
 #include "SwellAndSwirl.h"
+#include "VoiceChain.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +17,7 @@ namespace
 {
     constexpr float kTwoPi = 6.2831855f;
     constexpr float kPi = 3.1415927f;
-    constexpr float kLowestResonance = 20.0f;        // Hz
-    constexpr float kHighestFrequencyRatio = 0.45f;  // of the rate
+    using chain::kHighestFrequencyRatio;
     constexpr float kTiltHz = 700.0f;                // the noise tilt's corner at rough 0
     constexpr float kHissDamping = 1.3333334f;       // Q = 0.75
     constexpr float kLowestHissHz = 2500.0f;
@@ -26,25 +26,7 @@ namespace
 
     float noteFrequency (float note) noexcept
     {
-        return 440.0f * std::exp2 ((note - 69.0f) / 12.0f);
-    }
-
-    // the resonator stays between 20 Hz and 0.45 times the rate
-    float resonatorFrequency (float f, float sampleRate) noexcept
-    {
-        return f < kLowestResonance ? kLowestResonance
-                                    : std::min (kHighestFrequencyRatio * sampleRate, f);
-    }
-
-    // the delay length follows the note every sample, so the pitch glides without steps
-    float resonatorPeriod (float note, float sampleRate) noexcept
-    {
-        return sampleRate / resonatorFrequency (noteFrequency (note), sampleRate);
-    }
-
-    float saturate (float x, float drive, float makeup, float amp) noexcept
-    {
-        return std::tanh (x * drive) * makeup * amp;
+        return chain::noteFrequencyOf (std::exp2 ((note - 69.0f) / 12.0f));
     }
 }
 
@@ -74,6 +56,8 @@ Voice::BlockValues Voice::blockValues() const noexcept
     b.hissLevel = std::pow (rough, 1.4f);
     b.drive = 2.5f * rough + 1.0f;
     b.makeup = 1.0f / (0.4f * b.drive + 0.6f);
+    b.colours = NoiseSource::coloursFor (params.noise, sr);
+    b.filterChoice = chain::filterChoiceFor (static_cast<int32_t> (params.filter));
     return b;
 }
 
@@ -82,7 +66,7 @@ Voice::Coefficients Voice::coefficientsAt (const BlockValues& b, float note) con
     const float sr = sampleRate;
     const float d = (note - (float) startNote) / 12.0f;   // the sweep so far, in octaves
     const float f = noteFrequency (note);
-    const float fRes = resonatorFrequency (f, sr);
+    const float fRes = chain::resonatorFrequency (f, sr);
 
     Coefficients c;
     c.roughLowCoeff = b.roughLowCoeff;
@@ -147,101 +131,67 @@ void Voice::applyCoefficients (const Coefficients& c) noexcept
     hissFilter2.setTuning (hiss);
 }
 
+Voice::Coefficients Voice::coefficients() const noexcept
+{
+    // both main filters, and both hiss filters, always share their tuning (applyCoefficients)
+    return { roughLowCoeff, dampCoeff, feedback, inputGain, phaseDelay, dcCoeff,
+             filterL.a1, filterL.a2, filterL.a3, filterL.k,
+             hissFilter1.a1, hissFilter1.a2, hissFilter1.a3, hissFilter1.k };
+}
+
 void Voice::updateCoefficients() noexcept
 {
     applyCoefficients (coefficientsAt (blockValues(), currentNote()));
 }
 
 //==============================================================================
-float Voice::channelSample (NoiseSource& noise, float& roughLow, DelayLine& delay, float period) noexcept
+float Voice::channelSample (NoiseSource& noise, float& roughLow, DelayLine& delay, float period,
+                            const NoiseSource::Colours& colours) noexcept
 {
-    const float rough = params.rough;
-    const float n = noise.next (params.noise, sampleRate);
+    const float e = chain::tilt (noise.next (colours), roughLow, roughLowCoeff, params.rough);
 
-    // tilt: the low-passed noise, with rough² of the rest on top
-    roughLow = roughLow + (n - roughLow) * roughLowCoeff;
-    const float e = (n - roughLow) * rough * rough + roughLow;
-
-    const float length = period - phaseDelay;
     const float bound = (float) delay.mask - 2.0f;
-    const float delaySamples = length < 2.0f ? 2.0f : std::min (bound, length);
-
-    const float s = delay.read (delaySamples);
-    delay.lowpass = (s - delay.lowpass) * dampCoeff + delay.lowpass;
-    delay.dcLevel = (delay.lowpass - delay.dcLevel) * dcCoeff + delay.dcLevel;
-    const float y = (delay.lowpass - delay.dcLevel) * feedback + inputGain * e;
+    const float s = delay.read (chain::resonatorDelay (period, phaseDelay, bound));
+    const float y = chain::loopStep (s, e, delay.lowpass, delay.dcLevel, { dampCoeff, dcCoeff, feedback, inputGain });
     delay.write (y);
 
-    // the blocker leaves a weak mode a few hertz up, and the noise brings its own
-    // sub-audio: the ring leaves the resonator above 20 Hz only
-    const float ring = delay.aboveFloor (y);
-    return e + params.tone * (ring - e);
+    auto& floor1 = delay.floorHigh1;
+    auto& floor2 = delay.floorHigh2;
+    return chain::toneMix (y, e, params.tone, floor1.ic1eq, floor1.ic2eq, floor1.tuning(),
+                           floor2.ic1eq, floor2.ic2eq, floor2.tuning());
 }
 
-void Voice::mixSample (float period, float p0, float hissLevel, float& preLeft, float& preRight) noexcept
+void Voice::mixSample (float period, float p0, const BlockValues& b, float& preLeft, float& preRight) noexcept
 {
-    const float mL = channelSample (noiseL, roughLowL, delayL, period);
-    const float mR = channelSample (noiseR, roughLowR, delayR, period);
+    const float mL = channelSample (noiseL, roughLowL, delayL, period, b.colours);
+    const float mR = channelSample (noiseR, roughLowR, delayR, period, b.colours);
 
-    // the level normaliser keeps the mix near 0.3 RMS whatever tone and colour do
-    levelPower = ((mL * mL + mR * mR) * 0.5f - levelPower) * levelCoeff + levelPower;
-    const float gain = std::min (0.3f / std::sqrt (levelPower + 1e-9f), 24.0f);
+    const float gain = chain::normaliserGain (mL, mR, levelPower, levelCoeff);
+    const float fl = chain::filterOutput (filterL.process (gain * mL), filterL.k, b.filterChoice);
+    const float fr = chain::filterOutput (filterR.process (gain * mR), filterR.k, b.filterChoice);
 
-    const auto outL = filterL.process (gain * mL);
-    const auto outR = filterR.process (gain * mR);
-    float fl = 0.0f, fr = 0.0f;
+    // both hiss filters always share their tuning (applyCoefficients)
+    const chain::HissMemory<float, uint32_t> hiss { noiseHiss.state, hissFilter1.ic1eq, hissFilter1.ic2eq,
+                                                    hissFilter2.ic1eq, hissFilter2.ic2eq, sparkLevel };
+    const float h = chain::hissSample (params.rough > 0.001f, hiss, hissFilter1.tuning(), params.rough, b.hissLevel);
 
-    switch (params.filter)
-    {
-        case FilterType::lowPass:   fl = outL.low;  fr = outR.low;  break;
-        case FilterType::bandPass:  fl = 1.8f * filterL.k * outL.band;  fr = 1.8f * filterR.k * outR.band;  break;
-        case FilterType::highPass:  fl = outL.high; fr = outR.high; break;
-        default: break;
-    }
-
-    float h = 0.0f;
-    const float rough = params.rough;
-
-    if (rough > 0.001f)
-    {
-        // two high-passes in a row: 24 dB per octave below the hiss band
-        const float w = noiseHiss.nextWhite();
-        const float hp = hissFilter2.process (hissFilter1.process (w).high).high;
-
-        // random sparks: 5 % of the samples trigger, smoothed into short swells
-        const float q = noiseHiss.nextWhite() > 0.9f ? 1.0f : 0.0f;
-        sparkLevel = (q - sparkLevel) * 0.2f + sparkLevel;
-
-        h = (1.6f * rough * sparkLevel + 1.0f) * (hissLevel * hp * 0.9f);
-    }
-
-    // the stereo image opens from a fifth of "width" to all of it
-    const float mid = (fl + fr) * 0.5f;
-    const float side = (fl - fr) * 0.5f * params.width * (0.8f * p0 + 0.2f);
-
-    // the hiss band sits a little left of centre
-    preLeft = mid + side + h;
-    preRight = mid - side + 0.85f * h;
+    chain::widen (fl, fr, h, params.width, p0, preLeft, preRight);
 }
 
 float Voice::swirlStep (float p0) const noexcept
 {
     // the tremolo speeds up over the riser
-    return swirlRate (p0) / sampleRate;
+    return chain::swirlStepFor (swirlRate (p0), sampleRate);
 }
 
 void Voice::stepSwirl (float step) noexcept
 {
-    const float phi = swirlPhase + step;
-    swirlPhase = phi - floorOf (phi);
+    swirlPhase = chain::nextSwirlPhase (swirlPhase, step);
 }
 
 float Voice::outputAmp (float p0, float level, float phase) const noexcept
 {
-    const float sw = swellGain (p0, params.swell);
-    const float trem = tremoloGain (params.swirl, phase);
-
-    return level * velocityGain * sw * trem;
+    return chain::outputAmp (p0, level, phase, velocityGain, params.swell, params.swirl);
 }
 
 //==============================================================================
@@ -257,20 +207,20 @@ void Voice::nextSample (float& left, float& right) noexcept
     const auto b = blockValues();
 
     const float p0 = progress;   // swell, swirl and width follow the progress at the sample's start
-    const float period = resonatorPeriod (currentNote(), sampleRate);
+    const float period = chain::resonatorPeriod (noteFrequency (currentNote()), sampleRate);
 
     if (coefficientsDue())
         updateCoefficients();
 
     float preLeft, preRight;
-    mixSample (period, p0, b.hissLevel, preLeft, preRight);
+    mixSample (period, p0, b, preLeft, preRight);
 
     stepEnvelope (b.attackStep);
     stepSwirl (swirlStep (p0));
 
     const float amp = outputAmp (p0, envLevel, swirlPhase);
-    left = saturate (preLeft, b.drive, b.makeup, amp);
-    right = saturate (preRight, b.drive, b.makeup, amp);
+    left = chain::saturate (preLeft, b.drive, b.makeup, amp);
+    right = chain::saturate (preRight, b.drive, b.makeup, amp);
 
     stepProgress (b.step);
 }
@@ -309,21 +259,18 @@ int Voice::planChunk (ChunkPlan& plan, int numSamples, const BlockValues& b) noe
     bool due[kChunkSamples];
     const int n = planCourse (plan, due, numSamples, b);
 
-    float notes[kChunkSamples], x[kChunkSamples];
+    float notes[kChunkSamples];
     notesAt (plan.p0, notes, n, b.knobExponent);
 
-    // noteFrequency and resonatorPeriod, one step at a time
+    // noteFrequency, one step at a time
     for (int i = 0; i < n; ++i)
-        x[i] = (notes[i] - 69.0f) / 12.0f;
+        plan.noteRatio[i] = (notes[i] - 69.0f) / 12.0f;
 
     for (int i = 0; i < n; ++i)
-        x[i] = std::exp2 (x[i]);
+        plan.noteRatio[i] = std::exp2 (plan.noteRatio[i]);
 
     for (int i = 0; i < n; ++i)
-        plan.period[i] = sampleRate / resonatorFrequency (440.0f * x[i], sampleRate);
-
-    for (int i = 0; i < n; ++i)
-        plan.swirlStep[i] = swirlStep (plan.p0[i]);
+        plan.swirlRate[i] = swirlRate (plan.p0[i]);
 
     int numUpdates = 0;
 
@@ -341,19 +288,29 @@ int Voice::planChunk (ChunkPlan& plan, int numSamples, const BlockValues& b) noe
     return n;
 }
 
+void Voice::finishPlan (ChunkPlan& plan, int numSamples) const noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        plan.period[i] = chain::resonatorPeriod (chain::noteFrequencyOf (plan.noteRatio[i]), sampleRate);
+
+    for (int i = 0; i < numSamples; ++i)
+        plan.swirlStep[i] = chain::swirlStepFor (plan.swirlRate[i], sampleRate);
+}
+
 int Voice::renderChunk (float* left, float* right, int numSamples, const BlockValues& b) noexcept
 {
     ChunkPlan plan;
     const int n = planChunk (plan, numSamples, b);
+    finishPlan (plan, n);
 
     float preLeft[kChunkSamples], preRight[kChunkSamples];
-    mixChunk (plan, b.hissLevel, preLeft, preRight, n);
+    mixChunk (plan, b, preLeft, preRight, n);
     finishChunk (plan, preLeft, preRight, left, right, n, b);
     return n;
 }
 
 // flattened: the chain's helpers are inlined into the loop
-[[gnu::flatten]] void Voice::mixChunk (const ChunkPlan& plan, float hissLevel, float* preLeft, float* preRight,
+[[gnu::flatten]] void Voice::mixChunk (const ChunkPlan& plan, const BlockValues& b, float* preLeft, float* preRight,
                                        int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
@@ -361,7 +318,7 @@ int Voice::renderChunk (float* left, float* right, int numSamples, const BlockVa
         if (plan.updateAt[i] >= 0)
             applyCoefficients (plan.updates[plan.updateAt[i]]);
 
-        mixSample (plan.period[i], plan.p0[i], hissLevel, preLeft[i], preRight[i]);
+        mixSample (plan.period[i], plan.p0[i], b, preLeft[i], preRight[i]);
     }
 }
 
@@ -373,8 +330,8 @@ int Voice::renderChunk (float* left, float* right, int numSamples, const BlockVa
         stepSwirl (plan.swirlStep[i]);
         const float amp = outputAmp (plan.p0[i], plan.level[i], swirlPhase);
 
-        left[i] = saturate (preLeft[i], b.drive, b.makeup, amp);
-        right[i] = saturate (preRight[i], b.drive, b.makeup, amp);
+        left[i] = chain::saturate (preLeft[i], b.drive, b.makeup, amp);
+        right[i] = chain::saturate (preRight[i], b.drive, b.makeup, amp);
     }
 }
 

@@ -8,8 +8,8 @@ packages=(
   # toolchain; ccache serves a tree that is built again on this machine (another build
   # folder, a clean clone, CI) from what it compiled before
   build-essential cmake pkg-config ccache
-  # glibc's vector maths library (libmvec) for the voice bank
-  libc6-dev
+  # the voice bank's vector tanh, pow and cos (header-only xsimd)
+  libc6-dev libxsimd-dev
   # the framework (juce-tools brings juceaide, which its CMake support runs)
   juce-modules-source juce-tools
   # what the framework's modules compile against: ALSA and JACK for the standalone's

@@ -163,7 +163,7 @@ TEST (RenderArguments, NumbersAreReadWhole)
 TEST (RenderArguments, OptionsTakeBothSpellingsAndSetRepeats)
 {
     const auto parsed = zirod::parseRenderArguments ({ "--tempo=128", "--set", "noise=Rosa", "--set=cutoff=1200",
-                                                       "--curve", "0 0|0.5 0.2 0.6|1 1", "--seed", "7", "-q", "-o", "x.wav" });
+                                                       "--curve", "0 0|0.5 0.2 0.6|1 1", "--seed", "7", "-q", "--voice-by-voice", "-o", "x.wav" });
     ASSERT_TRUE (parsed.error.isEmpty()) << parsed.error;
 
     const auto& o = parsed.options;
@@ -173,6 +173,7 @@ TEST (RenderArguments, OptionsTakeBothSpellingsAndSetRepeats)
     EXPECT_EQ (o.settings[1], std::make_pair (juce::String ("cutoff"), juce::String ("1200")));
     EXPECT_EQ (o.seed, 7u);
     EXPECT_TRUE (o.quiet);
+    EXPECT_TRUE (o.voiceByVoice);
     EXPECT_EQ (o.output, "x.wav");
 
     riser::CurveShape curve;

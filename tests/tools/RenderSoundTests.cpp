@@ -168,6 +168,61 @@ TEST (RenderSound, ASavedStateRendersWithItsParameters)
     expectEndsAfter (lastSoundSeconds (audio, rate), 4.0);   // 2 bars at 120 BPM
 }
 
+TEST (RenderSound, EightVoicesSideBySideSoundAsVoiceByVoice)
+{
+    TempFolder temp;
+
+    // eight notes, struck one after another and held for two seconds
+    juce::MidiMessageSequence notes;
+
+    for (int v = 0; v < 8; ++v)
+    {
+        notes.addEvent (juce::MidiMessage::noteOn (1, 36 + 5 * v, 0.6f + 0.05f * (float) v), 40.0 * v);
+        notes.addEvent (juce::MidiMessage::noteOff (1, 36 + 5 * v), 1920.0 + 20.0 * v);
+    }
+
+    juce::MidiFile midi;
+    midi.setTicksPerQuarterNote (480);
+    midi.addTrack (notes);
+    const auto midiFile = temp.file ("chord.mid");
+    {
+        juce::FileOutputStream out (midiFile);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (midi.writeTo (out));
+    }
+
+    const auto render = [&] (const char* name, bool voiceByVoice)
+    {
+        const auto wav = temp.file (name);
+        juce::StringArray args { "--midi", midiFile.getFullPathName(), "--set", "noise=Samt", "--set", "rough=0.4",
+                                 "--seed", "5", "--bits", "32", "--max-seconds", "3", "-q", "-o", wav.getFullPathName() };
+
+        if (voiceByVoice)
+            args.add ("--voice-by-voice");
+
+        runCommand (args);
+        double rate = 0.0;
+        return readWav (wav, rate);
+    };
+
+    const auto lanes = render ("lanes.wav", false);
+    const auto alone = render ("alone.wav", true);
+    ASSERT_EQ (lanes.getNumSamples(), alone.getNumSamples());
+    ASSERT_GT (alone.getMagnitude (0, alone.getNumSamples()), 0.1f);
+
+    // each voice within 1e-6 of its own render, eight of them in the mix
+    float largest = 0.0f;
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < alone.getNumSamples(); ++i)
+            largest = std::max (largest, std::abs (lanes.getSample (ch, i) - alone.getSample (ch, i)));
+
+    EXPECT_LE (largest, 8e-6f);
+    std::ostringstream text;
+    text << std::scientific << largest;
+    RecordProperty ("largest_difference", text.str());
+}
+
 TEST (RenderSound, NotesFarBeyondTheEndNeitherWrapRoundNorSoundAtOnce)
 {
     // times whose sample numbers do not fit 32 bits: a held key stays down to the end,

@@ -164,6 +164,7 @@ RenderResult renderPerformance (ZereRiserProcessor& processor,
     playHead.info.setIsPlaying (true);
 
     processor.setPlayHead (&playHead);
+    processor.setVoicePath (options.voiceByVoice ? riser::VoiceBank::Path::Scalar : riser::VoiceBank::Path::Lanes);
     processor.setPlayConfigDetails (0, 2, rate, kBlockSize);
     processor.prepareToPlay (rate, kBlockSize);
 

@@ -69,7 +69,7 @@ namespace
     {
         std::vector<std::string> settings;
         std::string state, preset, curve, note, velocity, hold, midi, rate, tempo, timeSignature, bits, maxSeconds, seed, output;
-        bool quiet = false, listPresets = false;
+        bool quiet = false, listPresets = false, voiceByVoice = false;
     };
 
     struct CommandLine
@@ -148,6 +148,9 @@ namespace
                ->check (textCheck ([] (const std::string& v) { return isSeed (v); },
                                    "must be a whole number from 0 to 4294967295"));
             app.add_flag ("-q,--quiet", raw.quiet, "no progress bar and no summary")->group (output);
+            app.add_flag ("--voice-by-voice", raw.voiceByVoice,
+                          "render every voice by itself, not eight side by side in vector\n"
+                          "lanes: the reference the lanes follow (slower; for comparing)")->group (output);
             app.add_flag ("--list-presets", raw.listPresets, "list the factory presets by group, with a line each")
                ->group (output);
 
@@ -193,6 +196,7 @@ namespace
         }
 
         o.quiet = raw.quiet;
+        o.voiceByVoice = raw.voiceByVoice;
         o.listPresets = raw.listPresets;
         o.help = given ("--help");
     }

@@ -30,6 +30,7 @@ struct RenderOptions
     std::optional<uint32_t> seed;           // --seed
     juce::String output;                    // --output as given; "-" is standard output
     bool quiet = false;                     // --quiet
+    bool voiceByVoice = false;              // --voice-by-voice: no vector lanes
     bool help = false;                      // --help
     bool listPresets = false;               // --list-presets
 };
