@@ -34,6 +34,7 @@ set (ZIROD_PLUGIN_SOURCES
     processor/Vst3StateDoor.cpp
     processor/FrameworkBase64.cpp
     processor/StandaloneSettings.cpp
+    processor/SoundSnapshot.cpp
     processor/GermanFrameworkText.cpp)
 
 # the editor and its pieces: its own list, so the two halves grow independently
@@ -81,10 +82,12 @@ if (TARGET YonsZirod_LV2)
 endif()
 
 # The standalone app is our own, around the framework's plugin window: it checks its
-# settings file before the framework reads it, and moves a damaged one aside.
-target_sources (YonsZirod_Standalone PRIVATE processor/StandaloneApp.cpp)
+# settings file before the framework reads it, and moves a damaged one aside. Its window
+# offers the factory presets, compiled in (tools/CMakeLists.txt links them).
+set (ZIROD_STANDALONE_SOURCES processor/StandaloneApp.cpp processor/StandaloneWindow.cpp)
+target_sources (YonsZirod_Standalone PRIVATE ${ZIROD_STANDALONE_SOURCES})
 target_compile_definitions (YonsZirod_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
-zirod_warn_sources (processor/StandaloneApp.cpp)
+zirod_warn_sources (${ZIROD_STANDALONE_SOURCES})
 
 target_include_directories (YonsZirod PUBLIC
     "${CMAKE_CURRENT_SOURCE_DIR}/processor"

@@ -5,19 +5,32 @@
 // (kept, for the user to look at or send in) and the app starts with its defaults.
 
 #include "StandaloneSettings.h"
+#include "StandaloneWindow.h"
+#include "UserPresetFolder.h"
 
-#include <juce_audio_plugin_client/juce_audio_plugin_client.h>
-#include <juce_audio_utils/juce_audio_utils.h>
-
-// the window's header defines a menu callback that only the framework's own app uses
-JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wunused-function")
-#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
-JUCE_END_IGNORE_WARNINGS_GCC_LIKE
-
+#include <clocale>
 #include <iostream>
+
+#if JUCE_LINUX || JUCE_BSD
+ #include <langinfo.h>
+#endif
 
 namespace
 {
+   #if JUCE_LINUX || JUCE_BSD
+    /** X11 takes the window's title in the character set of the C library's locale, which
+        stays "C" unless a program asks for the user's: the preset names' umlauts and the
+        dash in the title would be dropped from what the taskbar shows. Only the character
+        set is taken; numbers are still read and written the C way. */
+    void takeAUtf8CharacterSet()
+    {
+        if (std::setlocale (LC_CTYPE, "") == nullptr || juce::String (nl_langinfo (CODESET)) != "UTF-8")
+            std::setlocale (LC_CTYPE, "C.UTF-8");
+    }
+   #else
+    void takeAUtf8CharacterSet() {}
+   #endif
+
     /** Moves a settings file the framework must not read aside, to a free name beside it
         ("Yon's Zirod.settings.damaged", then "... (2)", ...); returns where it went, or
         the file itself where it could not be moved (it is then left out of the way by
@@ -39,6 +52,8 @@ namespace
 
         void initialise (const juce::String&) override
         {
+            takeAUtf8CharacterSet();
+
             const auto options = zirod::standaloneSettingsOptions();
             const auto file = options.getDefaultFile();
             const auto refusal = zirod::refusalOfStandaloneSettings (file);
@@ -57,11 +72,11 @@ namespace
 
             // a file that could not be moved is not read at all: the app then runs without
             // a settings file and saves nothing over the damaged one
-            window = std::make_unique<juce::StandaloneFilterWindow> (
+            window = std::make_unique<zirod::StandaloneWindow> (
                 getApplicationName(),
-                juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
                 useSettings ? properties.getUserSettings() : nullptr,
-                false);
+                zirod::factoryPresets(),
+                zirod::userPresetFolder());
             window->setVisible (true);
 
             if (refusal.isNotEmpty())
@@ -95,7 +110,7 @@ namespace
 
     private:
         juce::ApplicationProperties properties;
-        std::unique_ptr<juce::StandaloneFilterWindow> window;
+        std::unique_ptr<zirod::StandaloneWindow> window;
         juce::File movedTo;
 
         void tellTheUser (const juce::File& file) const
