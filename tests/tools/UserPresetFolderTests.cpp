@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#if JUCE_LINUX || JUCE_BSD
 TEST (UserPresetFolder, LiesWhereTheUserMayWriteData)
 {
     const juce::File home ("/home/produzentin");
@@ -27,6 +28,7 @@ TEST (UserPresetFolder, LiesWhereTheUserMayWriteData)
 
     EXPECT_EQ (zirod::factoryPresetFolderIn (home).getFullPathName(), "/home/produzentin/Werkspresets");
 }
+#endif
 
 TEST (UserPresetFolder, IsMadeWithTheFactoryPresetsAndKeepsWhatIsThere)
 {
