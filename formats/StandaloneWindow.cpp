@@ -1,9 +1,9 @@
 #include "StandaloneWindow.h"
 
 #include "PluginProcessor.h"
+#include "StateSize.h"
 #include "UserPresetFolder.h"
 #include "Utf8.h"
-#include "Vst3StateDoor.h"
 
 namespace zirod
 {
