@@ -28,8 +28,10 @@ install (DIRECTORY "${ZIROD_ARTEFACTS}/LV2/Yon's Zirod.lv2"
     DESTINATION "${ZIROD_LV2_INSTALL_DIR}" USE_SOURCE_PERMISSIONS)
 
 # the factory presets: .vstpreset files where VST3 hosts look, and state files for the
-# standalone's "Load a saved state..." (both written by zirod-presets, tools/CMakeLists.txt)
+# standalone's "Gespeicherten Zustand laden …" (both written by zirod-presets, tools/CMakeLists.txt).
+# The state files go into the "Werkspresets" folder beside the user's own presets, where
+# the app keeps its own copy in a user's data folder: an install for one user refreshes it.
 install (DIRECTORY "${ZIROD_PRESETS_DIR}/vst3/"
     DESTINATION "${ZIROD_VST3_PRESET_INSTALL_DIR}/Tarn Zaze/Yon's Zirod")
 install (DIRECTORY "${ZIROD_PRESETS_DIR}/state/"
-    DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/yons-zirod/presets")
+    DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/yons-zirod/presets/Werkspresets")

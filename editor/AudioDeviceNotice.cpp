@@ -49,7 +49,7 @@ AudioDeviceNotice::AudioDeviceNotice()
 
     settingsButton.setButtonText (zirod::utf8 ("Audio-Einstellungen öffnen …"));
     settingsButton.setTooltip (zirod::utf8 (
-        "Audiogerät wählen (ALSA oder JACK); dasselbe bietet „Options“ oben links"));
+        "Audiogerät wählen (ALSA oder JACK); dasselbe bietet „Optionen“ oben links"));
     settingsButton.onClick = [] { openStandaloneAudioSettings(); };
     addAndMakeVisible (settingsButton);
 

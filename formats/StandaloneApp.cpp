@@ -9,11 +9,31 @@
 #include "Parameters.h"
 #include "StandaloneSettings.h"
 #include "StandaloneWindow.h"
+#include "UserPresetFolder.h"
 
+#include <clocale>
 #include <iostream>
+
+#if JUCE_LINUX || JUCE_BSD
+ #include <langinfo.h>
+#endif
 
 namespace
 {
+   #if JUCE_LINUX || JUCE_BSD
+    /** X11 takes the window's title in the character set of the C library's locale, which
+        stays "C" unless a program asks for the user's: the preset names' umlauts and the
+        dash in the title would be dropped from what the taskbar shows. Only the character
+        set is taken; numbers are still read and written the C way. */
+    void takeAUtf8CharacterSet()
+    {
+        if (std::setlocale (LC_CTYPE, "") == nullptr || juce::String (nl_langinfo (CODESET)) != "UTF-8")
+            std::setlocale (LC_CTYPE, "C.UTF-8");
+    }
+   #else
+    void takeAUtf8CharacterSet() {}
+   #endif
+
     /** Moves a settings file the framework must not read aside, to a free name beside it
         ("Yon's Zirod.settings.damaged", then "... (2)", ...); returns where it went, or
         the file itself where it could not be moved (it is then left out of the way by
@@ -35,6 +55,8 @@ namespace
 
         void initialise (const juce::String&) override
         {
+            takeAUtf8CharacterSet();
+
             const auto options = zirod::standaloneSettingsOptions();
             const auto file = options.getDefaultFile();
             const auto check = zirod::checkStandaloneSettings (file, zirod::parameterIds());
@@ -57,9 +79,9 @@ namespace
             // a settings file and saves nothing over the damaged one
             window = std::make_unique<zirod::StandaloneWindow> (
                 getApplicationName(),
-                juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
                 useSettings ? properties.getUserSettings() : nullptr,
-                false);
+                zirod::factoryPresets(),
+                zirod::userPresetFolder());
             window->setVisible (true);
 
             if (! check.savedState.isEmpty())

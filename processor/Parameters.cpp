@@ -77,25 +77,41 @@ namespace
                                .toLowerCase();
 
         const auto* chars = text.toRawUTF8();
+        const auto isDigit = [chars] (size_t at) { return chars[at] >= '0' && chars[at] <= '9'; };
         std::string number;
         size_t i = 0;
 
         if (chars[i] == '+' || chars[i] == '-')
             number += chars[i++];
 
-        bool anyDigit = false, separator = false;
+        const auto integerStart = i;
 
-        for (; chars[i] != 0; ++i)
+        for (; isDigit (i); ++i)
+            number += chars[i];
+
+        // A point followed by exactly three digits after a first group of one to three
+        // (not led by a zero) separates thousands, as German writes them: "1.500 Hz",
+        // "12.000". A point before one, two or four digits stays a decimal point ("1.5 kHz").
+        const auto thousandsAt = [chars, &isDigit] (size_t at)
         {
-            if (chars[i] >= '0' && chars[i] <= '9')
-                anyDigit = true;
-            else if ((chars[i] == ',' || chars[i] == '.') && ! separator)
-                separator = true;
-            else
-                break;
+            return chars[at] == '.' && isDigit (at + 1) && isDigit (at + 2) && isDigit (at + 3) && ! isDigit (at + 4);
+        };
+        const auto integerDigits = i - integerStart;
+        const bool grouped = integerDigits >= 1 && integerDigits <= 3 && chars[integerStart] != '0' && thousandsAt (i);
 
-            number += chars[i] == ',' ? '.' : chars[i];
+        for (; grouped && thousandsAt (i); i += 4)
+            number.append (chars + i + 1, 3);
+
+        // after thousands only the decimal comma can follow: "1.500.5" means nothing
+        if (chars[i] == ',' || (chars[i] == '.' && ! grouped))
+        {
+            number += '.';
+
+            for (++i; isDigit (i); ++i)
+                number += chars[i];
         }
+
+        const bool anyDigit = number.find_first_of ("0123456789") != std::string::npos;
 
         if (! anyDigit)
             return std::nullopt;

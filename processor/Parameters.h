@@ -55,7 +55,8 @@ juce::String nameOf (Param);
 /** A typed text as the plain value it stands for (a choice's index for a choice), or
     nothing when it cannot be read. It reads what the parameter's own text writes and the
     forms a producer types: a decimal comma or point, with or without the unit ("1,5 kHz",
-    "1.5k", "800 ms", "Früh 40 %", "-3,5 dB", "55"); a choice by its label in any case.
+    "1.5k", "800 ms", "Früh 40 %", "-3,5 dB", "55"), and German thousands ("1.500 Hz",
+    "12.000"); a choice by its label in any case.
     Values beyond the range are not limited here; the parameter does that. */
 std::optional<float> valueOfText (Param, const juce::String&);
 

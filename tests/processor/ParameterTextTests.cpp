@@ -94,6 +94,19 @@ TEST (ParameterText, TypedFormsMeanWhatTheySay)
         { Param::cutoff,    "1,5",         1500.0f },   // under 20 Hz only kHz makes sense
         { Param::cutoff,    "2,5 KHZ",     2500.0f },
         { Param::cutoff,    "25 kHz",      20000.0f },  // beyond the range: its end
+        // a point before three digits separates thousands, as German writes them
+        { Param::cutoff,    "1.500 Hz",    1500.0f },
+        { Param::cutoff,    "1.500",       1500.0f },
+        { Param::cutoff,    "12.000",      12000.0f },
+        { Param::cutoff,    "12.000 Hz",   12000.0f },
+        { Param::cutoff,    "1.200,4 Hz",  1200.0f },   // the decimal comma after thousands
+        { Param::cutoff,    "1.50 kHz",    1500.0f },   // two digits: a decimal point
+        { Param::cutoff,    "1.5000 kHz",  1500.0f },   // four digits: a decimal point
+        { Param::cutoff,    "0.500 kHz",   500.0f },    // no thousands start with a zero
+        { Param::cutoff,    "1.250k",      20000.0f },  // 1250 kHz, beyond the range
+        { Param::release,   "1.250",       1.25f },     // 1250 ms
+        { Param::release,   "1.500 ms",    1.5f },
+        { Param::tempo,     "1.000,0",     240.0f },
         { Param::release,   "400 ms",      0.4f },
         { Param::release,   "800 ms",      0.8f },
         { Param::release,   "800",         0.8f },      // over 6 s only milliseconds make sense
@@ -162,6 +175,9 @@ TEST (ParameterText, TextThatCannotBeReadLeavesTheValueAsItWas)
         { Param::cutoff,    "kHz" },
         { Param::cutoff,    "3 MHz" },
         { Param::cutoff,    "1,5,3 kHz" },
+        { Param::cutoff,    "1.500.5 Hz" },   // after thousands only a decimal comma
+        { Param::cutoff,    "1.50.000" },
+        { Param::cutoff,    "1.500,5,3" },
         { Param::release,   "lang" },
         { Param::release,   "2 min" },
         { Param::curve,     "Früh" },

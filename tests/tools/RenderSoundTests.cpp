@@ -147,7 +147,7 @@ TEST (RenderSound, ASavedStateRendersWithItsParameters)
 {
     TempFolder temp;
 
-    // what the standalone's "Save current state" writes: the processor's state block
+    // what the standalone's "Zustand speichern …" writes: the processor's state block
     {
         ZereRiserProcessor saved;
         for (const auto& [id, value] : { std::pair<const char*, float> { "length", 17.0f },   // "2 Takte"

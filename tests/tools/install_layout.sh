@@ -27,9 +27,9 @@ lv2="$(find "$stage" -type d -name "Yon's Zirod.lv2" | head -n 1)"
 # the factory presets: VST3 files in the company's and plugin's folder, state files for
 # the standalone, and the LV2 bundle's own list
 presets_vst3="$stage/opt/zirod/share/vst3/presets/Tarn Zaze/Yon's Zirod"
-presets_state="$stage/opt/zirod/share/yons-zirod/presets"
+presets_state="$stage/opt/zirod/share/yons-zirod/presets/Werkspresets"
 expect "opt/zirod/share/vst3/presets/Tarn Zaze/Yon's Zirod/Klassisch/Erster Anstieg.vstpreset"
-expect "opt/zirod/share/yons-zirod/presets/Klassisch/Erster Anstieg.zirod"
+expect "opt/zirod/share/yons-zirod/presets/Werkspresets/Klassisch/Erster Anstieg.zirod"
 expect "opt/zirod/share/vst3/presets/Tarn Zaze/Yon's Zirod/Einschläge & Drops/Subdrop.vstpreset"
 expect "${lv2#"$stage/"}/presets.ttl"
 vst3_count="$(find "$presets_vst3" -name '*.vstpreset' | wc -l)"

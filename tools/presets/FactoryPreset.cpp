@@ -69,6 +69,11 @@ float FactoryPreset::valueOf (const juce::String& parameterId) const
     return child.isValid() ? (float) (double) child.getProperty ("value") : std::nanf ("");
 }
 
+juce::String FactoryPreset::stateFilePath() const
+{
+    return group + "/" + name + kStateFileSuffix;
+}
+
 PresetReading readPresetSource (const juce::String& text, const juce::String& fileName)
 {
     PresetReading reading;

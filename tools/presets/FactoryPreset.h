@@ -30,7 +30,13 @@ struct FactoryPreset
 
     /** The plain value the source gives a parameter. */
     float valueOf (const juce::String& parameterId) const;
+
+    /** Where its state file lies in a folder of preset files: "<group>/<name>.zirod". */
+    juce::String stateFilePath() const;
 };
+
+/** The ending of a saved state's file name. */
+inline const char* const kStateFileSuffix = ".zirod";
 
 /** A source file read into a preset, or the reason it is not one. */
 struct PresetReading

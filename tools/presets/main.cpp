@@ -3,7 +3,7 @@
 //
 //   zirod-presets OUT_DIR LV2_PLUGIN_URI SOURCE.xml...
 //
-//   OUT_DIR/state/<group>/<name>.zirod          state blocks ("Load a saved state...")
+//   OUT_DIR/state/<group>/<name>.zirod          state blocks ("Gespeicherten Zustand laden …")
 //   OUT_DIR/vst3/<group>/<name>.vstpreset       VST3 preset files
 //   OUT_DIR/lv2/presets.ttl, manifest-presets.ttl   the LV2 bundle's presets
 //
@@ -167,12 +167,12 @@ int main (int argc, char* argv[])
         juce::MemoryBlock state;
         processor.getStateInformation (state);
 
-        const auto relative = preset.group + "/" + preset.name;
         const auto vst3 = zirod::vst3PresetFile (state, { preset.name, preset.group });
 
         if (vst3.isEmpty()
-             || ! writeFile (out.getChildFile ("state/" + relative + ".zirod"), state.getData(), state.getSize())
-             || ! writeFile (out.getChildFile ("vst3/" + relative + ".vstpreset"), vst3.getData(), vst3.getSize()))
+             || ! writeFile (out.getChildFile ("state/" + preset.stateFilePath()), state.getData(), state.getSize())
+             || ! writeFile (out.getChildFile ("vst3/" + preset.group + "/" + preset.name + ".vstpreset"),
+                             vst3.getData(), vst3.getSize()))
         {
             std::cerr << "zirod-presets: cannot write the files of '" << preset.name << "' under " << out.getFullPathName() << "\n";
             return 1;

@@ -93,7 +93,7 @@ namespace
                             "numbers their plain value (cutoff=1200, gain=-6)")
                ->type_name ("ID=VALUE")->allow_extra_args (false)->group (sound)
                ->check (textCheck ([] (const std::string& v) { return juce::String (v).containsChar ('='); }, "takes ID=VALUE"));
-            app.add_option ("--state", raw.state, "start from a saved state (the standalone's \"Save current state\")")
+            app.add_option ("--state", raw.state, "start from a saved state (the standalone's\n\"Optionen → Zustand speichern …\")")
                ->type_name ("FILE")->group (sound);
             app.add_option ("--preset", raw.preset, "start from a factory preset (see --list-presets)")
                ->type_name ("NAME")->group (sound)
