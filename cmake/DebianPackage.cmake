@@ -2,9 +2,12 @@
 # control file with the version (the script fills in the dependencies and the size),
 # the Debian changelog and the copyright file.
 set (ZIROD_MAINTAINER "Tarn Zaze <zirod@tarnzaze.com>")
-# The framework opens the X11 libraries at run time (dlopen) rather than linking them, so
-# dpkg-shlibdeps cannot see them; the app shows no window without them.
-set (ZIROD_LOADED_AT_RUN_TIME "libx11-6, libxext6, libxcursor1, libxinerama1, libxrandr2, libxrender1")
+# What the programs open at run time, which dpkg-shlibdeps cannot see: the framework opens
+# the X11 libraries with dlopen (no window without them), and finds the fonts through the
+# folders fontconfig's configuration lists (without it, and without Lato, the editor shows
+# no text at all).
+set (ZIROD_LOADED_AT_RUN_TIME
+    "libx11-6, libxext6, libxcursor1, libxinerama1, libxrandr2, libxrender1, fontconfig-config, fonts-lato")
 
 execute_process (COMMAND date -u -R -d "${ZIROD_RELEASE_DATE} 12:00"
     OUTPUT_VARIABLE ZIROD_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
