@@ -8,6 +8,7 @@
 #   apt_in_root ARGS...  apt-get in it, quietly, without questions
 # The copies and their mounts go when the shell exits.
 
+[ "$(id -u)" -eq 0 ] || { echo "pristine: debootstrap and chroot need root (sudo -E $0 ...)"; exit 1; }
 pristine_cache="${ZIROD_PRISTINE_CACHE:-$HOME/.cache/zirod-debian12}"
 pristine_work="$(mktemp -d)"
 pristine_mounts=()
