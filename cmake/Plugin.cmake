@@ -25,34 +25,6 @@ juce_add_plugin (YonsZirod
     LV2URI "${ZIROD_LV2_URI}"
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
-set (ZIROD_PLUGIN_SOURCES
-    processor/PluginProcessor.cpp
-    processor/Parameters.cpp
-    processor/CurveText.cpp
-    processor/RiserSynthesiser.cpp
-    processor/StateReader.cpp
-    processor/Vst3StateDoor.cpp
-    processor/FrameworkBase64.cpp
-    processor/StandaloneSettings.cpp
-    processor/GermanFrameworkText.cpp)
-
-# the editor and its pieces: its own list, so the two halves grow independently
-list (APPEND ZIROD_PLUGIN_SOURCES
-    editor/TarnFont.cpp
-    editor/StandInTypeface.cpp
-    editor/TarnLookAndFeel.cpp
-    editor/ChoiceButtons.cpp
-    editor/PictureCache.cpp
-    editor/EditorContent.cpp
-    editor/RiserDisplay.cpp
-    editor/RiserDisplayPlot.cpp
-    editor/RiserDisplayText.cpp
-    editor/RiserDisplayPaint.cpp
-    editor/RiserDisplayEditing.cpp
-    editor/RiserDisplayTemplates.cpp
-    editor/AudioDeviceNotice.cpp
-    editor/PluginEditor.cpp)
-
 # The framework's LV2 helper writes the bundle's Turtle after linking; this step, added
 # after it, mends what it gets wrong for choice parameters and an empty company e-mail.
 if (TARGET YonsZirod_LV2)
@@ -61,34 +33,6 @@ if (TARGET YonsZirod_LV2)
                 "${CMAKE_CURRENT_SOURCE_DIR}/cmake/Lv2Turtle.awk" "$<TARGET_FILE_DIR:YonsZirod_LV2>/dsp.ttl"
         VERBATIM)
 endif()
-
-target_sources (YonsZirod PRIVATE ${ZIROD_PLUGIN_SOURCES})
-zirod_warn_sources (${ZIROD_PLUGIN_SOURCES})
-
-# The VST3 entry point hosts find is our own: it wraps the framework's factory so that a
-# component state passes the state door before the framework's wrapper reads it. The
-# framework's entry point is renamed for this target so that the two do not collide.
-target_sources (YonsZirod_VST3 PRIVATE processor/Vst3Entry.cpp)
-target_compile_definitions (YonsZirod_VST3 PRIVATE GetPluginFactory=zirodFrameworkPluginFactory)
-zirod_warn_sources (processor/Vst3Entry.cpp)
-
-# The same for LV2: our entry point wraps the framework's state interface, so that the
-# state text a host hands back passes its door before the framework decodes it.
-if (TARGET YonsZirod_LV2)
-    target_sources (YonsZirod_LV2 PRIVATE processor/Lv2Entry.cpp)
-    target_compile_definitions (YonsZirod_LV2 PRIVATE lv2_descriptor=zirodFrameworkLv2Descriptor)
-    zirod_warn_sources (processor/Lv2Entry.cpp)
-endif()
-
-# The standalone app is our own, around the framework's plugin window: it checks its
-# settings file before the framework reads it, and moves a damaged one aside.
-target_sources (YonsZirod_Standalone PRIVATE processor/StandaloneApp.cpp)
-target_compile_definitions (YonsZirod_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
-zirod_warn_sources (processor/StandaloneApp.cpp)
-
-target_include_directories (YonsZirod PUBLIC
-    "${CMAKE_CURRENT_SOURCE_DIR}/processor"
-    "${CMAKE_CURRENT_SOURCE_DIR}/editor")
 
 target_compile_definitions (YonsZirod
     PUBLIC
@@ -125,11 +69,45 @@ if (TARGET zirod_fonts)
     target_link_libraries (YonsZirod PRIVATE zirod_fonts)   # the embedded typeface
 endif()
 
+# The plugin's own code lives in one folder per layer (common/, state/, processor/,
+# editor/ above the engine), each an object library whose objects go into the shared
+# code. A layer sees the framework's headers with the shared code's definitions and
+# flags, but not its sources (they compile once, here), and only the folders of the
+# layers it names: nothing includes upward.
+add_library (zirod_framework INTERFACE)
+target_include_directories (zirod_framework INTERFACE
+    $<TARGET_PROPERTY:YonsZirod,INCLUDE_DIRECTORIES>)
+target_compile_definitions (zirod_framework INTERFACE
+    $<TARGET_PROPERTY:YonsZirod,COMPILE_DEFINITIONS>)
+target_compile_options (zirod_framework INTERFACE
+    $<TARGET_PROPERTY:YonsZirod,COMPILE_OPTIONS>)
+
+# zirod_add_layer (NAME SOURCES file... USES what... PRIVATE_USES what...): the layer of
+# the calling folder, whose headers the layers that use it include by name. USES: what
+# its headers include, so its users see it too; PRIVATE_USES: what only its sources do.
+function (zirod_add_layer name)
+    cmake_parse_arguments (ARG "" "" "SOURCES;USES;PRIVATE_USES" ${ARGN})
+    add_library (${name} OBJECT ${ARG_SOURCES})
+    target_include_directories (${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+    target_link_libraries (${name} PUBLIC ${ARG_USES} PRIVATE ${ARG_PRIVATE_USES} zirod_framework)
+    # as the shared code's own sources: the plugins export only their entry points
+    set_target_properties (${name} PROPERTIES
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+    zirod_warn_sources (${ARG_SOURCES})
+    target_sources (YonsZirod PRIVATE $<TARGET_OBJECTS:${name}>)
+endfunction()
+
 # Tests, benchmarks and tools link the compiled shared code instead of building the
-# framework again: they take its include paths and definitions, not its sources.
+# framework again: they take its include paths and definitions, not its sources, and
+# sit above every layer.
 add_library (zirod_shared_code INTERFACE)
 target_link_libraries (zirod_shared_code INTERFACE YonsZirod)
 target_include_directories (zirod_shared_code INTERFACE
-    $<TARGET_PROPERTY:YonsZirod,INCLUDE_DIRECTORIES>)
+    $<TARGET_PROPERTY:YonsZirod,INCLUDE_DIRECTORIES>
+    "${CMAKE_CURRENT_SOURCE_DIR}/common"
+    "${CMAKE_CURRENT_SOURCE_DIR}/state"
+    "${CMAKE_CURRENT_SOURCE_DIR}/processor"
+    "${CMAKE_CURRENT_SOURCE_DIR}/editor")
 target_compile_definitions (zirod_shared_code INTERFACE
     $<TARGET_PROPERTY:YonsZirod,COMPILE_DEFINITIONS>)

@@ -4,7 +4,6 @@
 #include "Divisions.h"
 #include "JuceCompat.h"
 #include "Parameters.h"
-#include "PluginEditor.h"
 #include "StateReader.h"
 #include "Voice.h"
 
@@ -172,11 +171,6 @@ void ZereRiserProcessor::setCurrentProgram (int)                   {}
 const juce::String ZereRiserProcessor::getProgramName (int)        { return {}; }
 void ZereRiserProcessor::changeProgramName (int, const juce::String&) {}
 void ZereRiserProcessor::releaseResources()                        {}
-
-juce::AudioProcessorEditor* ZereRiserProcessor::createEditor()
-{
-    return new ZereRiserEditor (*this);
-}
 
 bool ZereRiserProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
