@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds a release from this checkout into dist/ (ZIROD_DIST_DIR moves it):
-#   yons-zirod_<version>_amd64.deb                  the Debian package (Debian 12, Ubuntu)
+#   yons-zirod_<version>_amd64.deb                  the Debian package (Debian 12)
 #   yons-zirod-<version>-linux-x86_64.tar.gz        for other Linux distributions, with install.sh
 #   Yons-Zirod-<version>-windows-x64-setup.exe      the Windows installer
 #   Yons-Zirod-<version>-windows-x64.zip            the same files to copy by hand
