@@ -390,6 +390,16 @@ const ParameterRow& rowOf (Param p) noexcept
     return kTable[(size_t) p];
 }
 
+juce::StringArray parameterIds()
+{
+    juce::StringArray ids;
+
+    for (int i = 0; i < kNumParams; ++i)
+        ids.add (idOf ((Param) i));
+
+    return ids;
+}
+
 juce::String nameOf (Param p)
 {
     return utf8 (rowOf (p).name);

@@ -46,6 +46,9 @@ const ParameterRow& rowOf (Param) noexcept;
 /** A parameter's ID, as hosts, the saved state and the tools know it. */
 inline const char* idOf (Param p) noexcept   { return rowOf (p).id; }
 
+/** Every parameter's ID, in table order. */
+juce::StringArray parameterIds();
+
 /** A parameter's German name. */
 juce::String nameOf (Param);
 

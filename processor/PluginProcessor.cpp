@@ -419,7 +419,8 @@ void ZereRiserProcessor::setStateInformation (const void* data, int sizeInBytes)
 juce::String ZereRiserProcessor::loadState (const void* data, size_t sizeInBytes)
 {
     const juce::ScopedLock loading (stateLock);
-    const auto reading = zirod::readStateBlock (data, sizeInBytes, apvts.state.getType());
+    static const auto ids = zirod::parameterIds();
+    const auto reading = zirod::readStateBlock (data, sizeInBytes, apvts.state.getType(), ids);
 
     if (! reading.accepted())
         return reading.refusal;

@@ -1,6 +1,6 @@
 #include "FrameworkBase64.h"
 
-#include "Vst3StateDoor.h"
+#include "StateSize.h"
 
 #include <cstring>
 

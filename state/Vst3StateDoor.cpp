@@ -36,6 +36,12 @@ namespace
     }
 }
 
+size_t vst3WrapperBytes()
+{
+    return kNumberBytes + juce::jmax (wrapperData (false).getSize(), wrapperData (true).getSize())
+         + kNumberBytes + kTextBytes;
+}
+
 bool vst3StateForFramework (const void* data, size_t sizeInBytes, juce::MemoryBlock& forFramework)
 {
     forFramework.reset();

@@ -2,14 +2,12 @@
 
 #include <juce_core/juce_core.h>
 
+#include "StateSize.h"
+
 #include <cstddef>
 
 namespace zirod
 {
-
-/** Largest state any door takes in: ours are about a kilobyte, and a host or file that
-    offers more is offering something else. */
-constexpr size_t kMaxStateBytes = 16 * 1024 * 1024;
 
 /** What the framework's VST3 wrapper may be given of a component state a host hands
     back, written into forFramework; false when none of it may reach the wrapper.
@@ -30,5 +28,8 @@ constexpr size_t kMaxStateBytes = 16 * 1024 * 1024;
       instrument's block goes on to its own reader.
     A state larger than kMaxStateBytes is refused. */
 bool vst3StateForFramework (const void* data, size_t sizeInBytes, juce::MemoryBlock& forFramework);
+
+/** The most the framework's VST3 wrapper adds behind the instrument's block when it saves. */
+size_t vst3WrapperBytes();
 
 } // namespace zirod

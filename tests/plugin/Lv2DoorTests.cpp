@@ -1,6 +1,9 @@
 // The built LV2 plugin, opened as a host opens it, given state texts: the one it saved
 // comes back, and damaged ones never crash it.
 
+#include "FrameworkBase64.h"
+#include "LargestStates.h"
+
 #include <juce_core/juce_core.h>
 
 #include <lv2/atom/atom.h>
@@ -167,4 +170,25 @@ TEST (Lv2Door, RandomDamageNeverCrashesTheHost)
         host.restore (damaged);
         ASSERT_FALSE (host.saved().empty()) << "state " << n;
     }
+}
+
+TEST (Lv2Door, TheLargestStateItTakesSavesToOneItTakesBack)
+{
+    Lv2Host host;
+    ASSERT_TRUE (host.isReady());
+
+    // an unknown value of quotes, which the framework's writer makes six times as long
+    const auto taken = largest::largestTakenWithUnknownValue ("\"", 6).first;
+    ASSERT_FALSE (taken.isEmpty());
+    EXPECT_EQ (host.restore (taken.toBase64Encoding().toStdString()), LV2_STATE_SUCCESS);
+
+    const auto saved = host.saved();
+    EXPECT_TRUE (zirod::isSafeFrameworkBase64 (saved.data(), saved.size()));
+    EXPECT_GT (saved.size(), zirod::kMaxStateBytes);   // the Base64 of nearly 16 MB
+
+    // the saved state loads again, and saves the same
+    Lv2Host other;
+    ASSERT_TRUE (other.isReady());
+    EXPECT_EQ (other.restore (saved), LV2_STATE_SUCCESS);
+    EXPECT_EQ (other.saved(), saved);
 }

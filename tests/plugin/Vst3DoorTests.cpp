@@ -3,6 +3,7 @@
 
 #include "plugin/Vst3Module.h"
 
+#include "LargestStates.h"
 #include "StateReader.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ namespace
     /** The instrument's own block at the start of a component state, as its reader sees it. */
     bool instrumentBlockReads (const std::vector<char>& state)
     {
-        return zirod::readStateBlock (state.data(), state.size(), "ZERUZIZIR").accepted();
+        return zirod::readStateBlock (state.data(), state.size(), "ZERUZIZIR", zirod::parameterIds()).accepted();
     }
 
     constexpr size_t kSizeField = 15 + 8;   // the size's distance from the end
@@ -146,4 +147,28 @@ TEST (Vst3Door, RandomDamageNeverCrashesTheHost)
         ASSERT_TRUE (instrumentBlockReads (after)) << "state " << n;
         ASSERT_GT (after.size(), kSizeField);
     }
+}
+
+TEST (Vst3Door, TheLargestStateItTakesSavesToOneItTakesBack)
+{
+    Plugin plugin;
+    ASSERT_NE (plugin.component, nullptr) << plugin.module.error;
+
+    // an unknown value of quotes, which the framework's writer makes six times as long
+    const auto taken = largest::largestTakenWithUnknownValue ("\"", 6).first;
+    ASSERT_FALSE (taken.isEmpty());
+    const std::vector<char> offered (static_cast<const char*> (taken.getData()),
+                                     static_cast<const char*> (taken.getData()) + taken.getSize());
+    EXPECT_EQ (Vst3Module::setState (*plugin.component, offered), Steinberg::kResultTrue);
+
+    const auto saved = Vst3Module::stateOf (*plugin.component);
+    EXPECT_GT (saved.size(), zirod::kMaxStateBytes - 64 * 1024);
+    EXPECT_LE (saved.size(), zirod::kMaxStateBytes);
+    EXPECT_TRUE (instrumentBlockReads (saved));
+
+    // the saved state loads again, and saves the same
+    Plugin other;
+    ASSERT_NE (other.component, nullptr) << other.module.error;
+    EXPECT_EQ (Vst3Module::setState (*other.component, saved), Steinberg::kResultTrue);
+    EXPECT_EQ (Vst3Module::stateOf (*other.component), saved);
 }

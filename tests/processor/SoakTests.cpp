@@ -301,7 +301,7 @@ namespace
             processor.getStateInformation (block);
             ++report.saves;
 
-            const auto reading = zirod::readStateBlock (block.getData(), block.getSize(), stateType);
+            const auto reading = zirod::readStateBlock (block.getData(), block.getSize(), stateType, zirod::parameterIds());
             const bool whole = reading.accepted() && reading.tree.hasProperty ("drawnCurve")
                                 && reading.tree.getNumChildren() == (int) processor.getParameters().size();
 

@@ -171,7 +171,7 @@ inline juce::String acceptedLoadFaults (const ZereRiserProcessor& p)
 /** Whether the rules take a block: the state reader finds our tree in it. */
 inline bool takenByTheRules (const void* data, int sizeInBytes)
 {
-    return zirod::readStateBlock (data, (size_t) juce::jmax (0, sizeInBytes), "ZERUZIZIR").accepted();
+    return zirod::readStateBlock (data, (size_t) juce::jmax (0, sizeInBytes), "ZERUZIZIR", zirod::parameterIds()).accepted();
 }
 
 /** Empty when loading the block left the processor as the rules say: a rejected block

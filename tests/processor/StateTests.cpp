@@ -1,6 +1,9 @@
+#include "FrameworkBase64.h"
+#include "LargestStates.h"
 #include "ProcessorFixture.h"
 #include "StateInvariants.h"
 #include "StateReader.h"
+#include "Vst3StateDoor.h"
 
 using namespace statecheck;
 
@@ -429,6 +432,129 @@ TEST (StateAcceptance, ThousandsOfEntriesAreTakenAsFarAsTheyMeanSomething)
     EXPECT_EQ (p.getCurve().numPoints, riser::CurveShape::kMaxPoints);
     EXPECT_EQ (plainValue (p, "tempo"), 133.3f);
     EXPECT_EQ (acceptedLoadFaults (p), "");
+}
+
+//==============================================================================
+namespace
+{
+    /** The root with `count` copies of what `piece` makes (given its number) inside it. */
+    std::string rootHolding (int count, const std::function<std::string (int)>& piece, const std::string& rootAttributes = {})
+    {
+        std::string text = "<ZERUZIZIR" + rootAttributes + ">";
+
+        for (int i = 0; i < count; ++i)
+            text += piece (i);
+
+        return text + "</ZERUZIZIR>";
+    }
+
+    std::string attributes (int count, const char* prefix = "a")
+    {
+        std::string text;
+
+        for (int i = 0; i < count; ++i)
+            text += " " + std::string (prefix) + std::to_string (i) + "=\"\"";
+
+        return text;
+    }
+
+    std::string numberedElement (int i)       { return "<e" + std::to_string (i) + "/>"; }
+    std::string plainElement (int)            { return "<e/>"; }
+    std::string elementOf256Attributes (int)  { return "<e" + attributes (256) + "/>"; }
+
+    std::string cutoffChild (const std::string& value, const std::string& more = {})
+    {
+        return "<PARAM id=\"cutoff\" value=\"" + value + "\"" + more + "/>";
+    }
+
+    struct LimitCase
+    {
+        const char* name;
+        std::string atTheLimit, onePast;
+    };
+
+    std::vector<LimitCase> limitCases()
+    {
+        using namespace zirod;
+        const auto valueOfLength = [] (int n) { return "1000." + std::string ((size_t) n - 5, '0'); };
+
+        return {
+            { "distinct names", rootHolding (kMaxStateNames, numberedElement), rootHolding (kMaxStateNames + 1, numberedElement) },
+            { "elements", rootHolding (kMaxStateElements, plainElement), rootHolding (kMaxStateElements + 1, plainElement) },
+            { "attributes in all", rootHolding (kMaxStateAttributeCount / 256, elementOf256Attributes),
+                                   rootHolding (kMaxStateAttributeCount / 256, elementOf256Attributes, attributes (1, "r")) },
+            { "attributes of the root", rootHolding (0, plainElement, attributes (kMaxStateAttributes) + " drawnCurve=\"0 0|1 1\""),
+                                        rootHolding (0, plainElement, attributes (kMaxStateAttributes + 1)) },
+            { "attributes of a parameter's child", "<ZERUZIZIR>" + cutoffChild ("1000", attributes (kMaxStateAttributes)) + "</ZERUZIZIR>",
+                                                   "<ZERUZIZIR>" + cutoffChild ("1000", attributes (kMaxStateAttributes + 1)) + "</ZERUZIZIR>" },
+            { "a name's length", "<ZERUZIZIR><" + std::string ((size_t) kMaxStateNameLength, 'n') + "/></ZERUZIZIR>",
+                                 "<ZERUZIZIR><" + std::string ((size_t) kMaxStateNameLength + 1, 'n') + "/></ZERUZIZIR>" },
+            { "a parameter's value", "<ZERUZIZIR>" + cutoffChild (valueOfLength (kMaxStateValueLength)) + "</ZERUZIZIR>",
+                                     "<ZERUZIZIR>" + cutoffChild (valueOfLength (kMaxStateValueLength + 1)) + "</ZERUZIZIR>" },
+        };
+    }
+
+    juce::MemoryBlock blockWith (const std::string& text)
+    {
+        return largest::blockWithText (text);
+    }
+}
+
+TEST (StateLimits, EachLimitTakesItsLastAndRefusesOnePastAndWhatIsTakenComesBackFromASave)
+{
+    for (const auto& c : limitCases())
+    {
+        SCOPED_TRACE (c.name);
+
+        // a state at every limit, without the instrument's own content: loading adds it,
+        // and the saved state, which has it, is taken again
+        ZereRiserProcessor p;
+        const auto atTheLimit = blockWith (c.atTheLimit);
+        ASSERT_EQ (p.loadState (atTheLimit.getData(), atTheLimit.getSize()), "");
+
+        const auto saved = savedState (p);
+        ZereRiserProcessor again;
+        EXPECT_EQ (again.loadState (saved.getData(), saved.getSize()), "");
+        EXPECT_EQ (savedState (again), saved);
+
+        const auto before = snapshotOf (p);
+        const auto onePast = blockWith (c.onePast);
+        EXPECT_NE (p.loadState (onePast.getData(), onePast.getSize()), "");
+        EXPECT_EQ (differences (before, snapshotOf (p)), "");
+    }
+}
+
+TEST (StateLimits, TheLargestStateTakenSavesToOneEveryDoorTakesBack)
+{
+    // characters that the framework's writer makes longer: a quote (&quot;), and every
+    // character beyond ASCII as a reference (&#233;, &#127925;)
+    const std::pair<std::string, size_t> pieces[] = { { "\"", 6 }, { "\xc3\xa9", 6 }, { "\xf0\x9f\x8e\xb5", 9 } };
+
+    for (const auto& [piece, writtenBytes] : pieces)
+    {
+        SCOPED_TRACE (piece);
+        const auto [taken, refused] = largest::largestTakenWithUnknownValue (piece, writtenBytes);
+        ASSERT_FALSE (taken.isEmpty());
+
+        ZereRiserProcessor p;
+        ASSERT_EQ (p.loadState (taken.getData(), taken.getSize()), "");
+        EXPECT_NE (ZereRiserProcessor().loadState (refused.getData(), refused.getSize()), "");
+
+        const auto saved = savedState (p);
+        EXPECT_LE (saved.getSize(), zirod::kMaxStateBlockBytes);
+        EXPECT_LE (saved.getSize() + zirod::vst3WrapperBytes(), zirod::kMaxStateBytes);
+
+        const auto base64 = saved.toBase64Encoding().toStdString();
+        EXPECT_TRUE (zirod::isSafeFrameworkBase64 (base64.data(), base64.size()));
+
+        // the limit is what the save needs, not much less: the instrument's own content
+        // takes some kilobytes at most
+        EXPECT_GT (saved.getSize(), zirod::kMaxStateBlockBytes - 32 * 1024);
+
+        ZereRiserProcessor again;
+        EXPECT_EQ (again.loadState (saved.getData(), saved.getSize()), "");
+        EXPECT_EQ (again.apvts.state.getProperty ("junk"), p.apvts.state.getProperty ("junk"));
+    }
 }
 
 //==============================================================================

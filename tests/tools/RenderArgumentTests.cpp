@@ -73,6 +73,13 @@ TEST (RenderArguments, BadInputFailsWithItsMessageAndWritesNoFile)
         { { "--rate", "48000Hz", "-o", wav },                     "--rate", badInput },
         { { "--bits", "12", "-o", wav },                          "--bits", badInput },
         { { "--time-signature", "4/3", "-o", wav },               "--time-signature", badInput },
+        { { "--time-signature", "4/0", "-o", wav },               "--time-signature", badInput },
+        { { "--time-signature", "4/4294967296", "-o", wav },      "--time-signature", badInput },
+        { { "--time-signature", "4294967300/4", "-o", wav },      "--time-signature", badInput },
+        { { "--set", "noise=4294967296", "-o", wav },             "index runs from 0 to 6", badInput },
+        { { "--set", "noise=99999999999999999999", "-o", wav },   "index runs from 0 to 6", badInput },
+        { { "--note", "60", "--note", "61", "-o", wav },          "option --note is given more than once", badInput },
+        { { "-o", wav, "--output", wav },                         "is given more than once", badInput },
         { { "--tempo", "0", "-o", wav },                          "--tempo", badInput },
         { { "--tempo", "130-5", "-o", wav },                      "--tempo", badInput },
         { { "--tempo", "inf", "-o", wav },                        "--tempo", badInput },
@@ -102,6 +109,9 @@ TEST (RenderArguments, BadInputFailsWithItsMessageAndWritesNoFile)
                                                                   "take one of them", badInput },
         { { "--max-seconds", "0.1", "-o", temp.folder.getChildFile ("no/such/folder.wav").getFullPathName() }, "cannot write", cannotWrite },
         { { "--max-seconds", "0.1", "-o", temp.folder.getFullPathName() }, "cannot write", cannotWrite },
+        { { "--max-seconds", "0.1", "-o", wav + "/" },             "names a folder", cannotWrite },
+        { { "--max-seconds", "0.1", "-o", temp.folder.getChildFile (juce::String::repeatedString ("a", 300) + ".wav").getFullPathName() },
+                                                                  "the name is too long", cannotWrite },
     };
 
     for (const auto& c : cases)
@@ -145,7 +155,7 @@ TEST (RenderArguments, OptionsTakeBothSpellingsAndSetRepeats)
     EXPECT_EQ (o.settings[1], std::make_pair (juce::String ("cutoff"), juce::String ("1200")));
     EXPECT_EQ (o.seed, 7u);
     EXPECT_TRUE (o.quiet);
-    EXPECT_EQ (o.output.getFileName(), "x.wav");
+    EXPECT_EQ (o.output, "x.wav");
 
     riser::CurveShape curve;
     ASSERT_TRUE (zirod::readCurveArgument (*o.curveText, curve).isEmpty());

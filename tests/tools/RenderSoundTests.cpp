@@ -167,3 +167,44 @@ TEST (RenderSound, ASavedStateRendersWithItsParameters)
     const auto audio = readWav (wav, rate);
     expectEndsAfter (lastSoundSeconds (audio, rate), 4.0);   // 2 bars at 120 BPM
 }
+
+TEST (RenderSound, NotesFarBeyondTheEndNeitherWrapRoundNorSoundAtOnce)
+{
+    // times whose sample numbers do not fit 32 bits: a held key stays down to the end,
+    // a note that starts there never sounds within it
+    struct Case { const char* name; double noteOn, noteOff; bool soundsAtTheEnd; };
+
+    const Case cases[] = {
+        { "a key held for 50000 s",       0.0,   50000.0,     true },
+        { "a note at 4.5e9 s",            4.5e9, 4.5e9 + 1.0, false },
+        { "a note just past the end",     2.5,   3.0,         false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        zirod::RenderOptions options;
+        options.maxSeconds = 2.0;
+        options.seed = 1;
+
+        ZereRiserProcessor processor;
+        processor.setVoiceSeeds (1);
+        ASSERT_EQ (zirod::applySetting (processor, "play", "Halten"), "");
+        ASSERT_EQ (zirod::applySetting (processor, "length", "1/4"), "");
+
+        zirod::Performance performance;
+        performance.events.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), c.noteOn);
+        performance.events.addEvent (juce::MidiMessage::noteOff (1, 60), c.noteOff);
+
+        const auto result = zirod::renderPerformance (processor, performance, options);
+        const int lastQuarter = result.audio.getNumSamples() * 3 / 4;
+        const float endLevel = result.audio.getMagnitude (lastQuarter, result.audio.getNumSamples() - lastQuarter);
+
+        EXPECT_TRUE (result.hitMaxLength);
+        EXPECT_EQ (endLevel > 0.01f, c.soundsAtTheEnd) << endLevel;
+
+        if (! c.soundsAtTheEnd)
+            EXPECT_EQ (result.peak, 0.0f);
+    }
+}

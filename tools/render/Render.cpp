@@ -3,11 +3,13 @@
 #include "CurveText.h"
 #include "Divisions.h"
 #include "FactoryPreset.h"
+#include "OutputFile.h"
 #include "PluginProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
+#include <limits>
 #include <ostream>
 
 namespace zirod
@@ -54,7 +56,10 @@ juce::String applySetting (ZereRiserProcessor& processor, const juce::String& id
 
         if (index < 0 && valueText.trim().containsOnly ("0123456789") && valueText.trim().isNotEmpty())
         {
-            index = valueText.getIntValue();
+            // read in 64 bits from at most 18 digits, so that no index wraps round to a choice
+            const auto digits = valueText.trim();
+            const auto wide = digits.length() <= 18 ? digits.getLargeIntValue() : std::numeric_limits<juce::int64>::max();
+            index = (int) juce::jmin (wide, (juce::int64) choice->choices.size());
 
             if (index >= choice->choices.size())
                 return "'" + valueText + "' is not a choice of " + id + ": the index runs from 0 to "
@@ -163,9 +168,15 @@ RenderResult renderPerformance (ZereRiserProcessor& processor,
     processor.setPlayConfigDetails (0, 2, rate, kBlockSize);
     processor.prepareToPlay (rate, kBlockSize);
 
+    // at most an hour at 192 kHz: an int. Events are placed in 64 bits, as a MIDI file or
+    // a long --hold may put them far beyond that; those past the end never play.
     const int maxSamples = (int) std::ceil (options.maxSeconds * rate);
     const double lastEvent = performance.events.getEndTime();
-    const int lastEventSample = (int) std::ceil (lastEvent * rate);
+    const auto sampleOf = [rate] (double seconds)
+    {
+        return (juce::int64) std::ceil (juce::jlimit (0.0, 1.0e15, seconds * rate));
+    };
+    const auto lastEventSample = sampleOf (lastEvent);
 
     // a rough expectation for the progress bar: the events, the release and a reverb tail
     const double expectedSeconds = juce::jmin (options.maxSeconds,
@@ -189,12 +200,12 @@ RenderResult renderPerformance (ZereRiserProcessor& processor,
         while (nextEvent < performance.events.getNumEvents())
         {
             const auto& message = performance.events.getEventPointer (nextEvent)->message;
-            const int at = (int) std::llround (message.getTimeStamp() * rate);
+            const auto at = sampleOf (message.getTimeStamp());
 
             if (at >= position + numSamples)
                 break;
 
-            midi.addEvent (message, juce::jmax (0, at - position));
+            midi.addEvent (message, (int) juce::jmax ((juce::int64) 0, at - position));
             ++nextEvent;
         }
 
@@ -241,52 +252,25 @@ RenderResult renderPerformance (ZereRiserProcessor& processor,
     return result;
 }
 
-juce::String writeWav (const juce::AudioBuffer<float>& audio, double sampleRate, int bitDepth, const juce::File& target)
+juce::String encodeWav (const juce::AudioBuffer<float>& audio, double sampleRate, int bitDepth, juce::MemoryBlock& wav)
 {
-    const auto folder = target.getParentDirectory();
+    wav.reset();
+    auto* stream = new juce::MemoryOutputStream (wav, false);
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        format.createWriterFor (stream, sampleRate, (unsigned int) audio.getNumChannels(), bitDepth, {}, 0));
 
-    if (! folder.isDirectory())
-        return "cannot write " + target.getFullPathName() + ": the folder does not exist";
-
-    if (target.isDirectory())
-        return "cannot write " + target.getFullPathName() + ": it is a folder";
-
-    // written beside the target under a temporary name, then moved into place whole
-    const auto partial = folder.getNonexistentChildFile ("." + target.getFileName() + ".partial", "", false);
-
+    if (writer == nullptr)
     {
-        auto stream = partial.createOutputStream();
-
-        if (stream == nullptr)
-            return "cannot write " + target.getFullPathName() + ": permission denied or no space";
-
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            wav.createWriterFor (stream.get(), sampleRate, (unsigned int) audio.getNumChannels(), bitDepth, {}, 0));
-
-        if (writer == nullptr)
-        {
-            stream.reset();
-            partial.deleteFile();
-            return "cannot write a " + juce::String (bitDepth) + "-bit WAV file at " + juce::String (sampleRate) + " Hz";
-        }
-
-        stream.release();   // the writer owns it now
-
-        if (! writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()) || ! writer->flush())
-        {
-            writer.reset();
-            partial.deleteFile();
-            return "cannot write " + target.getFullPathName() + ": writing failed (disk full?)";
-        }
+        delete stream;
+        return "cannot write a " + juce::String (bitDepth) + "-bit WAV file at " + juce::String (sampleRate) + " Hz";
     }
 
-    if (! partial.moveFileTo (target))
-    {
-        partial.deleteFile();
-        return "cannot write " + target.getFullPathName();
-    }
+    // the writer owns the stream, and completes the header when it goes
+    if (! writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
+        return "cannot make the WAV file (out of memory?)";
 
+    writer.reset();
     return {};
 }
 
@@ -423,12 +407,23 @@ int runRenderCommand (const juce::StringArray& args, std::ostream& out, std::ost
         err << "\n";
     }
 
-    if (auto error = writeWav (result.audio, options.sampleRate, options.bitDepth, options.output); error.isNotEmpty())
+    juce::MemoryBlock wav;
+
+    if (auto error = encodeWav (result.audio, options.sampleRate, options.bitDepth, wav); error.isNotEmpty())
         return fail (cannotWrite, error);
+
+    // with the sound on standard output, the summary goes with the messages
+    const bool toStandardOutput = namesStandardOutput (options.output);
+
+    if (auto error = deliverOutput (wav, options.output, out); error.isNotEmpty())
+        return fail (cannotWrite, error);
+    auto& summary = toStandardOutput ? err : out;
 
     if (! options.quiet)
     {
-        out << "zirod-render: wrote " << options.output.getFullPathName()
+        summary << "zirod-render: wrote "
+            << (toStandardOutput ? juce::String ("standard output")
+                                 : juce::File::getCurrentWorkingDirectory().getChildFile (options.output).getFullPathName())
             << ": " << juce::String (result.seconds, 2) << " s, "
             << juce::String (options.sampleRate, 0) << " Hz, "
             << (options.bitDepth == 32 ? juce::String ("32-bit float") : juce::String (options.bitDepth) + "-bit")

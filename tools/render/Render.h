@@ -50,9 +50,9 @@ RenderResult renderPerformance (ZereRiserProcessor& processor,
 /** The single note of the options: a note-on at 0 and its note-off after the hold time. */
 Performance singleNote (const RenderOptions& options, double riserSeconds);
 
-/** Writes the audio as a WAV file. The file appears under its name only when it is
-    complete. Returns an error message, or an empty string. */
-juce::String writeWav (const juce::AudioBuffer<float>& audio, double sampleRate, int bitDepth, const juce::File& target);
+/** The audio as the bytes of a WAV file, for deliverOutput. Returns an error message,
+    or an empty string. */
+juce::String encodeWav (const juce::AudioBuffer<float>& audio, double sampleRate, int bitDepth, juce::MemoryBlock& wav);
 
 /** The factory presets by group, a line each: what --list-presets prints. */
 juce::String presetListing();

@@ -41,14 +41,20 @@ namespace
         }, "", "text");
     }
 
+    /** A whole number of at most two digits (so none that wraps), or -1. */
+    int smallWholeNumber (const juce::String& text)
+    {
+        const auto t = text.trim();
+        return t.isNotEmpty() && t.length() <= 2 && t.containsOnly ("0123456789") ? t.getIntValue() : -1;
+    }
+
     bool isTimeSignature (const juce::String& value)
     {
-        const auto num = value.upToFirstOccurrenceOf ("/", false, false);
-        const auto den = value.fromFirstOccurrenceOf ("/", false, false);
+        const auto num = smallWholeNumber (value.upToFirstOccurrenceOf ("/", false, false));
+        const auto den = smallWholeNumber (value.fromFirstOccurrenceOf ("/", false, false));
 
-        return value.containsChar ('/') && isWholeNumber (num) && isWholeNumber (den)
-            && num.getIntValue() >= 1 && num.getIntValue() <= 32
-            && juce::isPowerOfTwo (den.getIntValue()) && den.getIntValue() <= 32;
+        return value.containsChar ('/') && num >= 1 && num <= 32
+            && den >= 1 && juce::isPowerOfTwo (den) && den <= 32;
     }
 
     bool isSeed (const juce::String& value)
@@ -130,7 +136,7 @@ namespace
                ->check (numberCheck (0.0, 3600.0, true, "must be more than 0 and at most 3600"));
 
             auto output = "Output";
-            app.add_option ("-o,--output", raw.output, "the WAV file to write (written whole, or not at all)")
+            app.add_option ("-o,--output", raw.output, "the WAV file to write (written whole, or not at all);\n- for standard output")
                ->type_name ("FILE")->group (output);
             app.add_option ("--bits", raw.bits, "sample format, 32 is floating point; default 24")
                ->type_name ("16|24|32")->group (output)
@@ -178,7 +184,7 @@ namespace
         if (given ("--max-seconds"))    o.maxSeconds = *parseNumber (text (raw.maxSeconds));
         if (given ("--bits"))           o.bitDepth = text (raw.bits).getIntValue();
         if (given ("--seed"))           o.seed = (uint32_t) text (raw.seed).trim().getLargeIntValue();
-        if (given ("--output"))         o.output = fromWorkingDirectory (raw.output);
+        if (given ("--output"))         o.output = text (raw.output);
 
         if (given ("--time-signature"))
         {
@@ -307,9 +313,12 @@ ParsedOptions parseRenderArguments (const juce::StringArray& args)
     }
     catch (const CLI::ArgumentMismatch& e)
     {
-        // the message begins with the option's name: "--note: 1 required NOTE missing"
-        const auto option = juce::String (e.what()).upToFirstOccurrenceOf (":", false, false);
-        parsed.error = "option " + option + " needs a value";
+        // the message begins with the option's name: "--note: 1 required NOTE missing",
+        // or "--note: At Most 1 required but received 2" when it was given twice
+        const auto message = juce::String (e.what());
+        const auto option = message.upToFirstOccurrenceOf (":", false, false);
+        parsed.error = message.contains ("At Most") ? "option " + option + " is given more than once"
+                                                    : "option " + option + " needs a value";
         return parsed;
     }
     catch (const CLI::ParseError& e)
@@ -333,7 +342,7 @@ ParsedOptions parseRenderArguments (const juce::StringArray& args)
         parsed.error = "the output path is empty";
     else if (parsed.options.presetName.isNotEmpty() && parsed.options.stateFile != juce::File())
         parsed.error = "--preset and --state each give a whole state: take one of them";
-    else if (! parsed.options.help && ! parsed.options.listPresets && parsed.options.output == juce::File())
+    else if (! parsed.options.help && ! parsed.options.listPresets && parsed.options.output.isEmpty())
         parsed.error = "no output file given: add --output FILE.wav (see --help)";
 
     return parsed;

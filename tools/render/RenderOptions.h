@@ -28,7 +28,7 @@ struct RenderOptions
     int bitDepth = 24;                      // --bits: 16, 24 or 32 (float)
     double maxSeconds = 120.0;              // --max-seconds
     std::optional<uint32_t> seed;           // --seed
-    juce::File output;                      // --output
+    juce::String output;                    // --output as given; "-" is standard output
     bool quiet = false;                     // --quiet
     bool help = false;                      // --help
     bool listPresets = false;               // --list-presets
