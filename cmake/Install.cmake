@@ -1,10 +1,15 @@
-# Installation: the app and zirod-render into bin/, a desktop entry and icon, and the
-# plugin bundles where Linux DAWs look. The plugin folders are relative to the prefix
+# Installation: the app and zirod-render into bin/ with their manual pages, a desktop
+# entry, icon and AppStream metadata, the plugin bundles where Linux DAWs look, and the
+# licence with the notices of what is built in. The plugin folders are relative to the prefix
 # unless set to absolute paths (scripts/install.sh sets ~/.vst3 and ~/.lv2 for a user).
 include (GNUInstallDirs)
+# the documentation folder after the package's name, not the project's
+set (ZIROD_DOC_INSTALL_DIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/yons-zirod")
 
-set (ZIROD_VST3_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/vst3" CACHE PATH "Where the VST3 bundle is installed")
-set (ZIROD_LV2_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/lv2" CACHE PATH "Where the LV2 bundle is installed")
+# lib/, not the multiarch folder: the plugin folders hosts search are /usr/lib/vst3 and
+# /usr/lib/lv2 (and the same under /usr/local)
+set (ZIROD_VST3_INSTALL_DIR "lib/vst3" CACHE PATH "Where the VST3 bundle is installed")
+set (ZIROD_LV2_INSTALL_DIR "lib/lv2" CACHE PATH "Where the LV2 bundle is installed")
 # VST3 hosts look for presets in presets/<company>/<plugin>/ under this folder: the
 # system's share/vst3/presets, or ~/.vst3/presets for one user
 set (ZIROD_VST3_PRESET_INSTALL_DIR "${CMAKE_INSTALL_DATAROOTDIR}/vst3/presets" CACHE PATH
@@ -35,3 +40,31 @@ install (DIRECTORY "${ZIROD_PRESETS_DIR}/vst3/"
     DESTINATION "${ZIROD_VST3_PRESET_INSTALL_DIR}/Tarn Zaze/Yon's Zirod")
 install (DIRECTORY "${ZIROD_PRESETS_DIR}/state/"
     DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/yons-zirod/presets/Werkspresets")
+
+# the manual pages and the AppStream metadata carry the version and the release date
+set (ZIROD_LINUX_PACKAGING "${CMAKE_CURRENT_SOURCE_DIR}/packaging/linux")
+set (ZIROD_MAN_PAGES yons-zirod.1 zirod-render.1)
+set (ZIROD_MAN_PAGES_GZ)
+foreach (page IN LISTS ZIROD_MAN_PAGES)
+    configure_file ("${ZIROD_LINUX_PACKAGING}/${page}.in" "${CMAKE_BINARY_DIR}/man/${page}" @ONLY)
+    # -n: no name or time in the header, so the same page packs to the same bytes
+    add_custom_command (OUTPUT "${CMAKE_BINARY_DIR}/man/${page}.gz"
+        COMMAND gzip -9nf -k "${CMAKE_BINARY_DIR}/man/${page}"
+        DEPENDS "${CMAKE_BINARY_DIR}/man/${page}"
+        VERBATIM)
+    list (APPEND ZIROD_MAN_PAGES_GZ "${CMAKE_BINARY_DIR}/man/${page}.gz")
+endforeach()
+add_custom_target (zirod_man_pages ALL DEPENDS ${ZIROD_MAN_PAGES_GZ})
+install (FILES ${ZIROD_MAN_PAGES_GZ} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+
+set (ZIROD_METAINFO "${CMAKE_BINARY_DIR}/com.tarnzaze.yonszirod.metainfo.xml")
+configure_file ("${ZIROD_LINUX_PACKAGING}/com.tarnzaze.yonszirod.metainfo.xml.in" "${ZIROD_METAINFO}" @ONLY)
+install (FILES "${ZIROD_METAINFO}" DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/metainfo")
+
+# the licence, the notices and the release notes; the Debian package takes its own
+# copyright file in place of LICENSE (scripts/debian-package.sh)
+install (FILES "${CMAKE_CURRENT_SOURCE_DIR}/THIRD-PARTY.md" "${CMAKE_CURRENT_SOURCE_DIR}/CHANGELOG.md"
+    DESTINATION "${ZIROD_DOC_INSTALL_DIR}")
+install (FILES "${CMAKE_CURRENT_SOURCE_DIR}/LICENSE" DESTINATION "${ZIROD_DOC_INSTALL_DIR}" COMPONENT licence)
+
+include (DebianPackage)

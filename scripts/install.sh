@@ -3,8 +3,8 @@
 #   scripts/install.sh            for you: ~/.local/bin, ~/.vst3, ~/.lv2
 #   scripts/install.sh --system   for everyone: /usr/local/bin, /usr/local/lib/vst3, /usr/local/lib/lv2
 # The factory presets go to ~/.vst3/presets (for everyone: /usr/local/share/vst3/presets)
-# and, as state files for the standalone, to ~/.local/share/yons-zirod/presets
-# (/usr/local/share/yons-zirod/presets).
+# and, as state files for the standalone, to ~/.local/share/yons-zirod/presets/Werkspresets
+# (/usr/local/share/yons-zirod/presets/Werkspresets).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

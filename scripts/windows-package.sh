@@ -21,6 +21,11 @@ rm -rf "$stage" "$out/$name.zip" "$out/$name-setup.exe"
 mkdir -p "$stage/VST3"
 cp "$artefacts/Standalone/Yon's Zirod.exe" "$build/tools/zirod-render.exe" "$stage/"
 cp -r "$artefacts/VST3/Yon's Zirod.vst3" "$stage/VST3/"
+# the bundle's folder icon, as the VST3 bundle layout has it: Explorer shows Plugin.ico
+# for a folder whose desktop.ini names it (the installer marks both as Windows wants)
+cp "$build/yons-zirod.ico" "$stage/VST3/Yon's Zirod.vst3/Plugin.ico"
+printf '[.ShellClassInfo]\r\nIconResource=Plugin.ico,0\r\nIconFile=Plugin.ico\r\nIconIndex=0\r\n' \
+    > "$stage/VST3/Yon's Zirod.vst3/desktop.ini"
 # the factory presets: .vstpreset files for the DAWs' preset browsers, state files for
 # the standalone's "load" (written by the build's preset step, the same bytes as on Linux)
 if [ -d "$build/presets/vst3" ]; then
@@ -29,9 +34,11 @@ if [ -d "$build/presets/vst3" ]; then
 else
     echo "windows-package: no preset files in $build/presets (the build had no emulator to write them)"
 fi
-# Lato travels inside the programs: its licence travels with them
-cp /usr/share/doc/fonts-lato/copyright "$stage/Lato-OFL.txt"
-cp "$root/packaging/windows/README.txt" "$stage/README.txt"
+# the licence and the notices of what is built in (Lato among them), with Windows' line ends
+for text in LICENSE THIRD-PARTY.md; do
+    sed 's/$/\r/' "$root/$text" > "$stage/${text%.md}.txt"
+done
+sed 's/$/\r/' "$root/packaging/windows/README.txt" > "$stage/README.txt"
 
 echo "windows-package: $name.zip"
 # libarchive marks the names as UTF-8 in the archive (Info-ZIP's zip does not), so that
@@ -56,6 +63,6 @@ list_presets "$stage/VST3 Presets" '${VST3_PRESETS_DIR}' >> "$presets_list"
 
 echo "windows-package: $name-setup.exe"
 makensis -V2 -DSTAGE="$stage" -DVERSION="$version" -DOUTFILE="$out/$name-setup.exe" \
-    -DPRESETS_LIST="$presets_list" "$root/packaging/windows/YonsZirod.nsi"
+    -DICON="$build/yons-zirod.ico" -DPRESETS_LIST="$presets_list" "$root/packaging/windows/YonsZirod.nsi"
 
 ls -l "$out/$name.zip" "$out/$name-setup.exe"

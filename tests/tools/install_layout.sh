@@ -18,6 +18,16 @@ expect "opt/zirod/bin/yons-zirod"
 expect "opt/zirod/bin/zirod-render"
 expect "opt/zirod/share/applications/yons-zirod.desktop"
 expect "opt/zirod/share/icons/hicolor/scalable/apps/yons-zirod.svg"
+expect "opt/zirod/share/metainfo/com.tarnzaze.yonszirod.metainfo.xml"
+expect "opt/zirod/share/man/man1/yons-zirod.1.gz"
+expect "opt/zirod/share/man/man1/zirod-render.1.gz"
+expect "opt/zirod/share/doc/yons-zirod/LICENSE"
+expect "opt/zirod/share/doc/yons-zirod/THIRD-PARTY.md"
+# the version comes from the project alone: the manual page and the AppStream release say the same
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+zcat "$stage/opt/zirod/share/man/man1/zirod-render.1.gz" | grep -q "Yon's Zirod $version" || { echo "the manual page is not $version's"; exit 1; }
+grep -q "<release version=\"$version\"" "$stage/opt/zirod/share/metainfo/com.tarnzaze.yonszirod.metainfo.xml" \
+    || { echo "the AppStream metadata is not $version's"; exit 1; }
 
 vst3="$(find "$stage" -type d -name "Yon's Zirod.vst3" | head -n 1)"
 lv2="$(find "$stage" -type d -name "Yon's Zirod.lv2" | head -n 1)"

@@ -20,8 +20,8 @@ menu="$c/ProgramData/Microsoft/Windows/Start Menu/Programs/Yon's Zirod.lnk"
 presets="$c/ProgramData/VST3 Presets/Tarn Zaze"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\YonsZirod'
 installed=(
-    "$app/Yon's Zirod.exe" "$app/zirod-render.exe" "$app/Lato-OFL.txt" "$app/Uninstall.exe"
-    "$bundle/Contents/x86_64-win/Yon's Zirod.vst3" "$menu"
+    "$app/Yon's Zirod.exe" "$app/zirod-render.exe" "$app/LICENSE.txt" "$app/THIRD-PARTY.txt" "$app/Uninstall.exe"
+    "$bundle/Contents/x86_64-win/Yon's Zirod.vst3" "$bundle/desktop.ini" "$bundle/Plugin.ico" "$menu"
     "$app/Presets/Klassisch/Rosa Welle.zirod"
     "$presets/Yon's Zirod/Hin & zurück/Bumerang.vstpreset"
     "$app/Presets/Einschläge & Drops/Subdrop.zirod"
@@ -35,6 +35,10 @@ for f in "${installed[@]}"; do
     [ -f "$f" ] || fail "missing after install: $f"
 done
 "$wine" reg query "$key" /v DisplayVersion | grep -q "1.0.1" || fail "no uninstall entry"
+# "Apps & features" shows the size (in KiB: the programs alone are megabytes) and the website
+size="$("$wine" reg query "$key" /v EstimatedSize | sed -n 's/.*REG_DWORD[[:space:]]*0x\([0-9a-fA-F]*\).*/\1/p')"
+[ -n "$size" ] && [ "$((16#$size))" -gt 1000 ] || fail "no size in the uninstall entry: '$size'"
+"$wine" reg query "$key" /v URLInfoAbout | grep -q "https://www.tarnzaze.com" || fail "no website in the uninstall entry"
 "$wine" "$app/zirod-render.exe" --help | grep -q "zirod-render" || fail "the installed zirod-render.exe does not run"
 for kind in "$app/Presets" "$presets/Yon's Zirod"; do
     count="$(find "$kind" -type f | wc -l)"
