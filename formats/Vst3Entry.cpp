@@ -1,9 +1,12 @@
 // The VST3 plugin's entry point. The framework's factory does the work; this one wraps it
 // so that every audio component it makes takes its state through the state door
-// (Vst3StateDoor.h) before the framework's wrapper reads a byte of it. The build renames
+// (Vst3StateDoor.h) before the framework's wrapper reads a byte of it, and every edit
+// controller hides the framework's emulated MIDI controller parameters from the host's
+// lists (Vst3Controller.h). The build renames
 // the framework's own entry point (GetPluginFactory) for this target, so that the one
 // below is the one hosts find.
 
+#include "Vst3Controller.h"
 #include "Vst3StateDoor.h"
 
 #include <juce_core/juce_core.h>
@@ -13,6 +16,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
 
 #ifndef GetPluginFactory
  #error "the build must rename the framework's GetPluginFactory to zirodFrameworkPluginFactory for the VST3 target"
@@ -279,13 +283,28 @@ namespace
 
             *obj = nullptr;
 
-            if (! isAudioComponent (cid))
+            const auto category = categoryOf (cid);
+            const auto isComponent = category == kVstAudioEffectClass;
+
+            if (! isComponent && category != kVstComponentControllerClass)
                 return inner3->createInstance (cid, wanted, obj);
 
             void* created = nullptr;
 
             if (inner3->createInstance (cid, FUnknown::iid, &created) != kResultOk || created == nullptr)
                 return kNoInterface;
+
+            if (! isComponent)
+            {
+                auto* controller = zirod::withHiddenMidiControllerParameters (static_cast<FUnknown*> (created));
+
+                if (controller == nullptr)
+                    return kNoInterface;
+
+                const auto result = controller->queryInterface (wanted, obj);
+                controller->release();
+                return result;
+            }
 
             auto* guarded = new GuardedComponent (static_cast<FUnknown*> (created));
 
@@ -304,16 +323,18 @@ namespace
             inner->release();
         }
 
-        bool isAudioComponent (FIDString cid)
+        /** The category of the class the framework's factory makes under this ID
+            (empty for one it does not make). */
+        std::string categoryOf (FIDString cid)
         {
             PClassInfo info;
 
             for (int32 i = 0; cid != nullptr && i < inner3->countClasses(); ++i)
                 if (inner3->getClassInfo (i, &info) == kResultOk
                     && std::memcmp (info.cid, cid, sizeof (TUID)) == 0)
-                    return std::strcmp (info.category, kVstAudioEffectClass) == 0;
+                    return info.category;
 
-            return false;
+            return {};
         }
 
         IPluginFactory* inner;
