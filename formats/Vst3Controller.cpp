@@ -5,6 +5,8 @@
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
 #include <juce_audio_processors/format_types/juce_VST3Headers.h>
 
+#include "Vst3Forwarding.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -17,7 +19,7 @@ namespace
 {
     using namespace Steinberg;
 
-    bool sameIid (const TUID a, const TUID b) { return std::memcmp (a, b, sizeof (TUID)) == 0; }
+    using zirod::vst3::sameIid;
 
     /** Every interface of the framework's controller that a host asks for is offered
         here, each call passed on; only the parameters' flags differ. Interfaces it does
@@ -25,8 +27,8 @@ namespace
     class ControllerWithHiddenMidiParameters final : public Vst::IEditController,
                                                      public Vst::IEditController2,
                                                      public Vst::IMidiMapping,
-                                                     public Vst::IUnitInfo,
-                                                     public Vst::IConnectionPoint
+                                                     public zirod::vst3::ForwardedUnitInfo,
+                                                     public zirod::vst3::ForwardedConnectionPoint
     {
     public:
         /** Takes over one reference to the framework's controller. */
@@ -113,30 +115,8 @@ namespace
             { return midiMapping->getMidiControllerAssignment (bus, channel, number, id); }
 
         //==============================================================================
-        int32 PLUGIN_API getUnitCount() override                                    { return units->getUnitCount(); }
-        tresult PLUGIN_API getUnitInfo (int32 index, Vst::UnitInfo& info) override  { return units->getUnitInfo (index, info); }
-        int32 PLUGIN_API getProgramListCount() override                             { return units->getProgramListCount(); }
-        tresult PLUGIN_API getProgramListInfo (int32 index, Vst::ProgramListInfo& info) override
-            { return units->getProgramListInfo (index, info); }
-        tresult PLUGIN_API getProgramName (Vst::ProgramListID list, int32 index, Vst::String128 name) override
-            { return units->getProgramName (list, index, name); }
-        tresult PLUGIN_API getProgramInfo (Vst::ProgramListID list, int32 index, Vst::CString attribute, Vst::String128 value) override
-            { return units->getProgramInfo (list, index, attribute, value); }
-        tresult PLUGIN_API hasProgramPitchNames (Vst::ProgramListID list, int32 index) override
-            { return units->hasProgramPitchNames (list, index); }
-        tresult PLUGIN_API getProgramPitchName (Vst::ProgramListID list, int32 index, int16 pitch, Vst::String128 name) override
-            { return units->getProgramPitchName (list, index, pitch, name); }
-        Vst::UnitID PLUGIN_API getSelectedUnit() override                           { return units->getSelectedUnit(); }
-        tresult PLUGIN_API selectUnit (Vst::UnitID id) override                     { return units->selectUnit (id); }
-        tresult PLUGIN_API getUnitByBus (Vst::MediaType type, Vst::BusDirection dir, int32 bus, int32 channel, Vst::UnitID& id) override
-            { return units->getUnitByBus (type, dir, bus, channel, id); }
-        tresult PLUGIN_API setUnitProgramData (int32 listOrUnit, int32 index, IBStream* data) override
-            { return units->setUnitProgramData (listOrUnit, index, data); }
 
         //==============================================================================
-        tresult PLUGIN_API connect (Vst::IConnectionPoint* other) override          { return connection->connect (other); }
-        tresult PLUGIN_API disconnect (Vst::IConnectionPoint* other) override       { return connection->disconnect (other); }
-        tresult PLUGIN_API notify (Vst::IMessage* message) override                 { return connection->notify (message); }
 
     private:
         ~ControllerWithHiddenMidiParameters()
@@ -173,20 +153,8 @@ namespace
             return std::binary_search (midiControllerIds.begin(), midiControllerIds.end(), id);
         }
 
-        /** The framework's interface, without a reference of its own: the one held on
-            inner keeps the whole controller alive. */
         template <typename Interface>
-        Interface* queried()
-        {
-            void* obj = nullptr;
-
-            if (inner->queryInterface (Interface::iid, &obj) != kResultOk || obj == nullptr)
-                return nullptr;
-
-            auto* found = static_cast<Interface*> (obj);
-            found->release();
-            return found;
-        }
+        Interface* queried() { return zirod::vst3::interfaceOf<Interface> (*inner); }
 
         template <typename Interface>
         tresult handOut (Interface* self, void** obj)
@@ -200,8 +168,6 @@ namespace
         Vst::IEditController* controller = nullptr;
         Vst::IEditController2* controller2 = nullptr;
         Vst::IMidiMapping* midiMapping = nullptr;
-        Vst::IUnitInfo* units = nullptr;
-        Vst::IConnectionPoint* connection = nullptr;
         std::vector<Vst::ParamID> midiControllerIds;
         int32 idsReadAtCount = -1;
         std::atomic<int> refCount { 1 };
