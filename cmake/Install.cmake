@@ -1,7 +1,8 @@
 # Installation: the app and zirod-render into bin/ with their manual pages, a desktop
 # entry, icon and AppStream metadata, the plugin bundles where Linux DAWs look, and the
 # licence with the notices of what is built in. The plugin folders are relative to the prefix
-# unless set to absolute paths (scripts/install.sh sets ~/.vst3 and ~/.lv2 for a user).
+# unless set to absolute paths (scripts/install.sh chooses ~/.vst3 and ~/.lv2 for a user
+# when it installs, below).
 include (GNUInstallDirs)
 # the documentation folder after the package's name, not the project's
 set (ZIROD_DOC_INSTALL_DIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/yons-zirod")
@@ -25,19 +26,33 @@ install (FILES "${CMAKE_CURRENT_SOURCE_DIR}/assets/yons-zirod.desktop"
 install (FILES "${CMAKE_CURRENT_SOURCE_DIR}/assets/yons-zirod.svg"
     DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps")
 
+# The plugin bundles and the VST3 presets go to folders that can also be chosen when
+# installing, without configuring the tree again (scripts/install.sh chooses them for a
+# user): `cmake -DZIROD_VST3_INSTALL_DIR=... -P build/cmake_install.cmake`. A relative
+# folder lies under the prefix.
+function (zirod_install_folder_into variable source subfolder)
+    install (CODE "
+        if (NOT DEFINED ${variable})
+            set (${variable} [[${${variable}}]])
+        endif()
+        set (zirod_destination \"\${${variable}}\")
+        if (NOT IS_ABSOLUTE \"\${zirod_destination}\")
+            set (zirod_destination \"\${CMAKE_INSTALL_PREFIX}/\${zirod_destination}\")
+        endif()
+        file (INSTALL DESTINATION \"\${zirod_destination}${subfolder}\" TYPE DIRECTORY USE_SOURCE_PERMISSIONS
+              FILES [[${source}]])")
+endfunction()
+
 # the bundles are folders that the framework lays out under the artefacts folder
 set (ZIROD_ARTEFACTS "${CMAKE_BINARY_DIR}/YonsZirod_artefacts/${CMAKE_BUILD_TYPE}")
-install (DIRECTORY "${ZIROD_ARTEFACTS}/VST3/Yon's Zirod.vst3"
-    DESTINATION "${ZIROD_VST3_INSTALL_DIR}" USE_SOURCE_PERMISSIONS)
-install (DIRECTORY "${ZIROD_ARTEFACTS}/LV2/Yon's Zirod.lv2"
-    DESTINATION "${ZIROD_LV2_INSTALL_DIR}" USE_SOURCE_PERMISSIONS)
+zirod_install_folder_into (ZIROD_VST3_INSTALL_DIR "${ZIROD_ARTEFACTS}/VST3/Yon's Zirod.vst3" "")
+zirod_install_folder_into (ZIROD_LV2_INSTALL_DIR "${ZIROD_ARTEFACTS}/LV2/Yon's Zirod.lv2" "")
 
 # the factory presets: .vstpreset files where VST3 hosts look, and state files for the
 # standalone's "Gespeicherten Zustand laden …" (both written by zirod-presets, tools/CMakeLists.txt).
 # The state files go into the "Werkspresets" folder beside the user's own presets, where
 # the app keeps its own copy in a user's data folder: an install for one user refreshes it.
-install (DIRECTORY "${ZIROD_PRESETS_DIR}/vst3/"
-    DESTINATION "${ZIROD_VST3_PRESET_INSTALL_DIR}/Tarn Zaze/Yon's Zirod")
+zirod_install_folder_into (ZIROD_VST3_PRESET_INSTALL_DIR "${ZIROD_PRESETS_DIR}/vst3/" "/Tarn Zaze/Yon's Zirod")
 install (DIRECTORY "${ZIROD_PRESETS_DIR}/state/"
     DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/yons-zirod/presets/Werkspresets")
 

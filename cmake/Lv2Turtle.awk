@@ -7,8 +7,21 @@
 #    Each scale point gets its index instead; they are written in choice order.
 #  - Without a company e-mail the maintainer's foaf:mbox is the empty IRI <>, which
 #    resolves to the description file itself: hosts showed that path as the e-mail.
+#  - The parameters come without units, so hosts showed bare numbers ("Ausklang = 0.4").
+#    Those whose plain value has a unit get it (the release is held in seconds), and the
+#    cutoff is marked logarithmic, as its knob runs. The knobs from 0 to 1 that the
+#    editor shows in percent get none: a host renders the plain value with the unit's
+#    symbol, and 0.3 is not 0.3 %.
 
-/^plug:/                                { enumeration = 0; choice = 0 }
+BEGIN {
+    unit["cutoff"] = "units:hz"
+    unit["release"] = "units:s"
+    unit["gain"] = "units:db"
+    unit["tempo"] = "units:bpm"
+    logarithmic["cutoff"] = 1
+}
+
+/^plug:/                                { enumeration = 0; choice = 0; parameter = substr ($0, 6) }
 /^\tlv2:portProperty lv2:enumeration/   { enumeration = 1 }
 
 enumeration && /^\t\trdf:value [^ ]+ ;$/ {
@@ -17,5 +30,18 @@ enumeration && /^\t\trdf:value [^ ]+ ;$/ {
 }
 
 /^\t\tfoaf:mbox <> ;$/                  { next }
+
+# the last line of a number parameter's description
+(parameter in unit) && /^\tlv2:maximum [^ ]+ \.$/ {
+    sub (/ \.$/, " ;")
+    print
+    if (parameter in logarithmic) {
+        print "\tunits:unit " unit[parameter] " ;"
+        print "\tlv2:portProperty pprop:logarithmic ."
+    } else {
+        print "\tunits:unit " unit[parameter] " ."
+    }
+    next
+}
 
 { print }

@@ -32,6 +32,8 @@ if (TARGET YonsZirod_LV2)
         COMMAND sh -c "awk -f \"$1\" \"$2\" > \"$2.mended\" && mv \"$2.mended\" \"$2\"" sh
                 "${CMAKE_CURRENT_SOURCE_DIR}/cmake/Lv2Turtle.awk" "$<TARGET_FILE_DIR:YonsZirod_LV2>/dsp.ttl"
         VERBATIM)
+    # the step runs after linking only: an edited mend links the plugin again
+    set_property (TARGET YonsZirod_LV2 APPEND PROPERTY LINK_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/cmake/Lv2Turtle.awk")
 endif()
 
 target_compile_definitions (YonsZirod

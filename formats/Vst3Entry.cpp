@@ -1,9 +1,12 @@
 // The VST3 plugin's entry point. The framework's factory does the work; this one wraps it
 // so that every audio component it makes takes its state through the state door
-// (Vst3StateDoor.h) before the framework's wrapper reads a byte of it. The build renames
+// (Vst3StateDoor.h) before the framework's wrapper reads a byte of it, and every edit
+// controller hides the framework's emulated MIDI controller parameters from the host's
+// lists (Vst3Controller.h). The build renames
 // the framework's own entry point (GetPluginFactory) for this target, so that the one
 // below is the one hosts find.
 
+#include "Vst3Controller.h"
 #include "Vst3StateDoor.h"
 
 #include <juce_core/juce_core.h>
@@ -11,8 +14,11 @@
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
 #include <juce_audio_processors/format_types/juce_VST3Headers.h>
 
+#include "Vst3Forwarding.h"
+
 #include <atomic>
 #include <cstring>
+#include <string>
 
 #ifndef GetPluginFactory
  #error "the build must rename the framework's GetPluginFactory to zirodFrameworkPluginFactory for the VST3 target"
@@ -30,7 +36,7 @@ namespace
 {
     using namespace Steinberg;
 
-    bool sameIid (const TUID a, const TUID b) { return std::memcmp (a, b, sizeof (TUID)) == 0; }
+    using zirod::vst3::sameIid;
 
     /** Reads a host's stream from its start, all of it or a little more than the door
         takes (which it then refuses). Some hosts report a status other than success
@@ -62,8 +68,8 @@ namespace
         for; interfaces it does not know are the framework's own. */
     class GuardedComponent final : public Vst::IComponent,
                                    public Vst::IAudioProcessor,
-                                   public Vst::IUnitInfo,
-                                   public Vst::IConnectionPoint,
+                                   public zirod::vst3::ForwardedUnitInfo,
+                                   public zirod::vst3::ForwardedConnectionPoint,
                                    public Vst::IProcessContextRequirements
     {
     public:
@@ -156,30 +162,8 @@ namespace
         uint32 PLUGIN_API getTailSamples() override                                 { return processor->getTailSamples(); }
 
         //==============================================================================
-        int32 PLUGIN_API getUnitCount() override                                    { return units->getUnitCount(); }
-        tresult PLUGIN_API getUnitInfo (int32 index, Vst::UnitInfo& info) override  { return units->getUnitInfo (index, info); }
-        int32 PLUGIN_API getProgramListCount() override                             { return units->getProgramListCount(); }
-        tresult PLUGIN_API getProgramListInfo (int32 index, Vst::ProgramListInfo& info) override
-            { return units->getProgramListInfo (index, info); }
-        tresult PLUGIN_API getProgramName (Vst::ProgramListID list, int32 index, Vst::String128 name) override
-            { return units->getProgramName (list, index, name); }
-        tresult PLUGIN_API getProgramInfo (Vst::ProgramListID list, int32 index, Vst::CString attribute, Vst::String128 value) override
-            { return units->getProgramInfo (list, index, attribute, value); }
-        tresult PLUGIN_API hasProgramPitchNames (Vst::ProgramListID list, int32 index) override
-            { return units->hasProgramPitchNames (list, index); }
-        tresult PLUGIN_API getProgramPitchName (Vst::ProgramListID list, int32 index, int16 pitch, Vst::String128 name) override
-            { return units->getProgramPitchName (list, index, pitch, name); }
-        Vst::UnitID PLUGIN_API getSelectedUnit() override                           { return units->getSelectedUnit(); }
-        tresult PLUGIN_API selectUnit (Vst::UnitID id) override                     { return units->selectUnit (id); }
-        tresult PLUGIN_API getUnitByBus (Vst::MediaType type, Vst::BusDirection dir, int32 bus, int32 channel, Vst::UnitID& id) override
-            { return units->getUnitByBus (type, dir, bus, channel, id); }
-        tresult PLUGIN_API setUnitProgramData (int32 listOrUnit, int32 index, IBStream* data) override
-            { return units->setUnitProgramData (listOrUnit, index, data); }
 
         //==============================================================================
-        tresult PLUGIN_API connect (Vst::IConnectionPoint* other) override          { return connection->connect (other); }
-        tresult PLUGIN_API disconnect (Vst::IConnectionPoint* other) override       { return connection->disconnect (other); }
-        tresult PLUGIN_API notify (Vst::IMessage* message) override                 { return connection->notify (message); }
 
         uint32 PLUGIN_API getProcessContextRequirements() override                  { return contextRequirements->getProcessContextRequirements(); }
 
@@ -189,20 +173,8 @@ namespace
             inner->release();
         }
 
-        /** The framework's interface, without a reference of its own: the one held on
-            inner keeps the whole component alive. */
         template <typename Interface>
-        Interface* queried()
-        {
-            void* obj = nullptr;
-
-            if (inner->queryInterface (Interface::iid, &obj) != kResultOk || obj == nullptr)
-                return nullptr;
-
-            auto* found = static_cast<Interface*> (obj);
-            found->release();
-            return found;
-        }
+        Interface* queried() { return zirod::vst3::interfaceOf<Interface> (*inner); }
 
         template <typename Interface>
         tresult handOut (Interface* self, void** obj)
@@ -215,8 +187,6 @@ namespace
         FUnknown* inner;
         Vst::IComponent* component = nullptr;
         Vst::IAudioProcessor* processor = nullptr;
-        Vst::IUnitInfo* units = nullptr;
-        Vst::IConnectionPoint* connection = nullptr;
         Vst::IProcessContextRequirements* contextRequirements = nullptr;
         std::atomic<int> refCount { 1 };
     };
@@ -279,13 +249,28 @@ namespace
 
             *obj = nullptr;
 
-            if (! isAudioComponent (cid))
+            const auto category = categoryOf (cid);
+            const auto isComponent = category == kVstAudioEffectClass;
+
+            if (! isComponent && category != kVstComponentControllerClass)
                 return inner3->createInstance (cid, wanted, obj);
 
             void* created = nullptr;
 
             if (inner3->createInstance (cid, FUnknown::iid, &created) != kResultOk || created == nullptr)
                 return kNoInterface;
+
+            if (! isComponent)
+            {
+                auto* controller = zirod::withHiddenMidiControllerParameters (static_cast<FUnknown*> (created));
+
+                if (controller == nullptr)
+                    return kNoInterface;
+
+                const auto result = controller->queryInterface (wanted, obj);
+                controller->release();
+                return result;
+            }
 
             auto* guarded = new GuardedComponent (static_cast<FUnknown*> (created));
 
@@ -304,16 +289,18 @@ namespace
             inner->release();
         }
 
-        bool isAudioComponent (FIDString cid)
+        /** The category of the class the framework's factory makes under this ID
+            (empty for one it does not make). */
+        std::string categoryOf (FIDString cid)
         {
             PClassInfo info;
 
             for (int32 i = 0; cid != nullptr && i < inner3->countClasses(); ++i)
                 if (inner3->getClassInfo (i, &info) == kResultOk
                     && std::memcmp (info.cid, cid, sizeof (TUID)) == 0)
-                    return std::strcmp (info.category, kVstAudioEffectClass) == 0;
+                    return info.category;
 
-            return false;
+            return {};
         }
 
         IPluginFactory* inner;

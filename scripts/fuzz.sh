@@ -26,10 +26,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 echo "fuzz: configuring $build with clang"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DZIROD_BUILD_FUZZERS=ON -DZIROD_BUILD_TESTS=OFF -DZIROD_BUILD_BENCHMARKS=OFF \
-    > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+(cd "$root" && cmake --preset fuzz -B "$build") > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
 
 echo "fuzz: compiling the fuzz target"
 cmake --build "$build" --target zirod_state_fuzzer --parallel "${ZIROD_JOBS:-$(nproc)}"

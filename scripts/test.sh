@@ -7,8 +7,10 @@ build="${ZIROD_BUILD_DIR:-$root/build}"
 
 "$root/scripts/build.sh"
 
-# no test may hang the run: the longest takes about a minute on a busy machine
-run_tests=(ctest --test-dir "$build" --output-on-failure --timeout 900 --parallel "${ZIROD_JOBS:-$(nproc)}")
+# the release preset's tests (CMakePresets.json: no test may hang the run, the longest
+# takes about a minute on a busy machine)
+cd "$root"
+run_tests=(ctest --preset release --test-dir "$build" --parallel "${ZIROD_JOBS:-$(nproc)}")
 
 if [ -z "${DISPLAY:-}" ]; then
     echo "test: no display, running under xvfb-run"

@@ -29,4 +29,5 @@ trap 'wineserver --kill || true' EXIT
 "$root/tests/windows/wine.sh" wineboot --init > "$build/wineboot.log" 2>&1
 echo "windows-test: Wine ready after $((SECONDS - start)) s"
 
-ctest --test-dir "$build" --output-on-failure --parallel "${ZIROD_JOBS:-$(nproc)}" "$@"
+cd "$root"
+ctest --preset windows --test-dir "$build" --parallel "${ZIROD_JOBS:-$(nproc)}" "$@"

@@ -14,11 +14,9 @@ prefix="$("$root/scripts/windows-libraries.sh")"
 
 echo "windows: configuring $build"
 mkdir -p "$build"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/WindowsToolchain.cmake" -DZIROD_WINDOWS_PREFIX="$prefix" \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tests/windows/wine.sh" \
-    -DZIROD_BUILD_BENCHMARKS=OFF ${ZIROD_CMAKE_ARGS:-} > "$build.configure.log" 2>&1 \
-    || { cat "$build.configure.log"; exit 1; }
+# the windows preset (CMakePresets.json), given the libraries' folder
+(cd "$root" && ZIROD_WINDOWS_PREFIX="$prefix" cmake --preset windows -B "$build" ${ZIROD_CMAKE_ARGS:-}) \
+    > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
 
 echo "windows: compiling with $jobs jobs"
 cmake --build "$build" --parallel "$jobs" "$@"

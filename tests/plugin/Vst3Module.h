@@ -69,6 +69,33 @@ public:
         return nullptr;
     }
 
+    /** The component's edit controller, created through the factory as a host does,
+        initialised and connected to the component both ways; null (and error set) when
+        that fails. Disconnect it with disconnect() before releasing either. */
+    Steinberg::Vst::IEditController* createController (Steinberg::Vst::IComponent& component)
+    {
+        Steinberg::TUID cid {};
+        void* object = nullptr;
+
+        if (component.getControllerClassId (cid) != Steinberg::kResultOk
+            || factory->createInstance (cid, Steinberg::Vst::IEditController::iid, &object) != Steinberg::kResultOk
+            || object == nullptr)
+        {
+            error = "no edit controller";
+            return nullptr;
+        }
+
+        auto* controller = static_cast<Steinberg::Vst::IEditController*> (object);
+        controller->initialize (nullptr);
+        connect (component, *controller, true);
+        return controller;
+    }
+
+    static void disconnect (Steinberg::Vst::IComponent& component, Steinberg::Vst::IEditController& controller)
+    {
+        connect (component, controller, false);
+    }
+
     static std::vector<char> stateOf (Steinberg::Vst::IComponent& component)
     {
         auto* stream = new Steinberg::MemoryStream();
@@ -96,6 +123,26 @@ public:
     }
 
 private:
+    static void connect (Steinberg::Vst::IComponent& component, Steinberg::Vst::IEditController& controller, bool join)
+    {
+        Steinberg::FUnknownPtr<Steinberg::Vst::IConnectionPoint> componentPoint (&component);
+        Steinberg::FUnknownPtr<Steinberg::Vst::IConnectionPoint> controllerPoint (&controller);
+
+        if (componentPoint == nullptr || controllerPoint == nullptr)
+            return;
+
+        if (join)
+        {
+            componentPoint->connect (controllerPoint);
+            controllerPoint->connect (componentPoint);
+        }
+        else
+        {
+            componentPoint->disconnect (controllerPoint);
+            controllerPoint->disconnect (componentPoint);
+        }
+    }
+
     void* handle = nullptr;
     Steinberg::IPluginFactory* factory = nullptr;
 };

@@ -38,8 +38,9 @@ awk '
 # Findings in the Turtle the framework (JUCE 7) writes that no host acts on:
 #  - the plugin is not declared a doap:Project, so its doap:maintainer and doap:release
 #    are outside their domain; hosts read them from any subject;
-#  - choice parameters carry lv2:portProperty lv2:enumeration although they are
-#    parameters, not ports: that is how hosts learn that a parameter is a list;
+#  - choice parameters carry lv2:portProperty lv2:enumeration, and the cutoff
+#    pprop:logarithmic, although they are parameters, not ports: that is how hosts learn
+#    that a parameter is a list or runs on a logarithmic scale;
 #  - the UI lists the feature ui:noUserResize among its extension data and the extension
 #    data opts:interface among its optional features: a host asks for extension data by
 #    URI at run time, and an optional feature it does not offer refuses nothing;
@@ -49,9 +50,10 @@ awk '
 uri="$(sed -n 's/^<\(http[^>]*\)>$/\1/p' "$bundle/manifest.ttl" | head -1)"
 doap="http://usefulinc.com/ns/doap#"
 lv2="http://lv2plug.in/ns/lv2core#"
+pprop="http://lv2plug.in/ns/ext/port-props#"
 tolerated=(
     "^error: Subject not in domain <${doap}Project> \| ${uri} \| ${doap}(maintainer|release) \| "
-    "^error: Subject not in domain <${lv2}Port> \| ${uri}:[A-Za-z]+ \| ${lv2}portProperty \| ${lv2}enumeration$"
+    "^error: Subject not in domain <${lv2}Port> \| ${uri}:[A-Za-z]+ \| ${lv2}portProperty \| (${lv2}enumeration|${pprop}logarithmic)$"
     "^error: Object not in range <${lv2}ExtensionData> \| ${uri}:UI \| ${lv2}extensionData \| http://lv2plug.in/ns/extensions/ui#noUserResize$"
     "^error: Object not in range <${lv2}Feature> \| ${uri}:UI \| ${lv2}optionalFeature \| http://lv2plug.in/ns/ext/options#interface$"
     "^error: Use of undefined property \| [^ ]+ \| ${uri}:StateString \| [0-9]+\.[A-Za-z0-9.+]+$"
@@ -103,6 +105,21 @@ awk -v lv2="$lv2" '
         print "lv2_turtle: " count " choice parameters offer their choices at their indices"
     }
 ' "$work/dsp.nt"
+
+# The parameters whose plain value has a unit carry it, and the cutoff runs on a
+# logarithmic scale: hosts show "900 Hz", not a bare number.
+units="http://lv2plug.in/ns/extensions/units#"
+for expected in "cutoff <${units}unit> <${units}hz>" \
+                "cutoff <${lv2}portProperty> <${pprop}logarithmic>" \
+                "release <${units}unit> <${units}s>" \
+                "gain <${units}unit> <${units}db>" \
+                "tempo <${units}unit> <${units}bpm>"; do
+    read -r parameter property value <<< "$expected"
+    if ! grep -q -F "<${uri}:${parameter}> ${property} ${value} ." "$work/dsp.nt"; then
+        echo "lv2_turtle: ${parameter} lacks ${property} ${value}"; exit 1
+    fi
+done
+echo "lv2_turtle: the cutoff, release, gain and tempo carry their units, the cutoff its logarithmic scale"
 
 # The maker's mailbox: an empty <> would name the description file itself.
 if grep -q '<http://xmlns.com/foaf/0.1/mbox> <file:' "$work/dsp.nt"; then
