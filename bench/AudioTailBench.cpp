@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#if defined (__linux__)
+#if defined(__linux__)
  #include <pthread.h>
  #include <sched.h>
 #endif
@@ -77,11 +77,11 @@ namespace
         Where the system does not allow it, the thread runs as it is. */
     void becomeRealTime()
     {
-       #if defined (__linux__)
+#if defined(__linux__)
         sched_param param {};
         param.sched_priority = sched_get_priority_min (SCHED_FIFO) + 10;
         pthread_setschedparam (pthread_self(), SCHED_FIFO, &param);
-       #endif
+#endif
     }
 
     void runMessageLoopStep (ZereRiserEditor* editor, juce::Image& frame)
@@ -92,14 +92,15 @@ namespace
             editor->paintEntireComponent (g, true);
         }
 
-       #if JUCE_MODAL_LOOPS_PERMITTED
+#if JUCE_MODAL_LOOPS_PERMITTED
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-       #else
-        while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+#else
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {}
 
         if (editor == nullptr)
             std::this_thread::yield();
-       #endif
+#endif
     }
 
     void audioTail (benchmark::State& state)
@@ -126,8 +127,7 @@ namespace
             std::atomic<bool> done { false };
             micros.clear();
 
-            std::thread audio ([&]
-            {
+            std::thread audio ([&] {
                 becomeRealTime();
                 juce::AudioBuffer<float> buffer (2, kBlock);
                 juce::MidiBuffer midi;

@@ -31,8 +31,8 @@ namespace
 
         processor.setPlayConfigDetails (0, 2, kRate, blockSize);
         processor.prepareToPlay (kRate, blockSize);
-        setPlain (processor, zirod::Param::play, 0.0f);       // hold: the voices keep sounding
-        setPlain (processor, zirod::Param::length, 20.0f);    // "16 Takte"
+        setPlain (processor, zirod::Param::play, 0.0f);   // hold: the voices keep sounding
+        setPlain (processor, zirod::Param::length, 20.0f);   // "16 Takte"
 
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
@@ -62,15 +62,15 @@ namespace
     }
 
     // eight voices side by side in the lanes, and the same voice by voice
-    void processorEightVoices (benchmark::State& state)         { runProcessor (state, kVoices); }
-    void processorEightVoicesScalar (benchmark::State& state)   { runProcessor (state, kVoices, Path::Scalar); }
+    void processorEightVoices (benchmark::State& state) { runProcessor (state, kVoices); }
+    void processorEightVoicesScalar (benchmark::State& state) { runProcessor (state, kVoices, Path::Scalar); }
 
     // one voice sounding, seven idle
-    void processorOneVoice (benchmark::State& state)            { runProcessor (state, 1); }
-    void processorOneVoiceScalar (benchmark::State& state)      { runProcessor (state, 1, Path::Scalar); }
+    void processorOneVoice (benchmark::State& state) { runProcessor (state, 1); }
+    void processorOneVoiceScalar (benchmark::State& state) { runProcessor (state, 1, Path::Scalar); }
 
     // no note: what the instrument costs while it waits (the hall asleep)
-    void processorIdle (benchmark::State& state)          { runProcessor (state, 0); }
+    void processorIdle (benchmark::State& state) { runProcessor (state, 0); }
 }
 
 BENCHMARK (processorEightVoices)->ArgName ("block")->Arg (32)->Arg (128)->Arg (512)->Unit (benchmark::kMicrosecond);

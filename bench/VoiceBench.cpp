@@ -109,8 +109,6 @@ namespace
     }
 }
 
-BENCHMARK (bank)->ArgNames ({ "lanes", "voices", "block" })
-    ->Args ({ 1, 8, 32 })->Args ({ 0, 8, 32 })->Args ({ 1, 8, 128 })->Args ({ 0, 8, 128 })->Args ({ 1, 8, 512 })->Args ({ 0, 8, 512 })
-    ->Args ({ 1, 2, 128 })->Args ({ 0, 2, 128 })->Args ({ 1, 1, 128 })->Args ({ 0, 1, 128 });
+BENCHMARK (bank)->ArgNames ({ "lanes", "voices", "block" })->Args ({ 1, 8, 32 })->Args ({ 0, 8, 32 })->Args ({ 1, 8, 128 })->Args ({ 0, 8, 128 })->Args ({ 1, 8, 512 })->Args ({ 0, 8, 512 })->Args ({ 1, 2, 128 })->Args ({ 0, 2, 128 })->Args ({ 1, 1, 128 })->Args ({ 0, 1, 128 });
 BENCHMARK (voicePerSample)->ArgName ("drawnCurve")->Arg (0)->Arg (1);
 BENCHMARK (voiceInBlocks)->ArgName ("drawnCurve")->Arg (0)->Arg (1);

@@ -5,11 +5,11 @@
 namespace zirod
 {
 
-/** German text written in the source as UTF-8 (ä, ö, ü, ß, arrows, the minus sign).
+    /** German text written in the source as UTF-8 (ä, ö, ü, ß, arrows, the minus sign).
     The framework would take a plain char pointer for ASCII. */
-inline juce::String utf8 (const char* text)
-{
-    return juce::String::fromUTF8 (text);
-}
+    inline juce::String utf8 (const char* text)
+    {
+        return juce::String::fromUTF8 (text);
+    }
 
-} // namespace zirod
+}   // namespace zirod

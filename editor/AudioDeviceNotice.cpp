@@ -7,8 +7,8 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #if JucePlugin_Build_Standalone
- // the framework's standalone wrapper: its holder owns the app's audio device manager
- // and the settings dialog; in a plugin host there is no holder
+    // the framework's standalone wrapper: its holder owns the app's audio device manager
+    // and the settings dialog; in a plugin host there is no holder
  #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 #endif
 
@@ -19,22 +19,22 @@ namespace
     /** Whether this is the standalone app and it has no audio device running. */
     bool standaloneIsSilent()
     {
-       #if JucePlugin_Build_Standalone
+#if JucePlugin_Build_Standalone
         if (auto* holder = juce::StandalonePluginHolder::getInstance())
         {
             auto* device = holder->deviceManager.getCurrentAudioDevice();
             return device == nullptr || ! device->isPlaying();
         }
-       #endif
+#endif
         return false;
     }
 
     void openStandaloneAudioSettings()
     {
-       #if JucePlugin_Build_Standalone
+#if JucePlugin_Build_Standalone
         if (auto* holder = juce::StandalonePluginHolder::getInstance())
             holder->showAudioSettingsDialog();
-       #endif
+#endif
     }
 }
 

@@ -77,7 +77,7 @@ void ChoiceButtons::resized()
     for (auto* button : buttons)
     {
         const auto weight = tarn::lineWidth (buttonFont(), static_cast<juce::TextButton*> (button)->getButtonText())
-                          + kTextPadding;
+            + kTextPadding;
         weights.add (weight);
         total += weight;
     }

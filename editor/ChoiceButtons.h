@@ -27,7 +27,7 @@ public:
         thread. Not called for the state the row starts with. */
     std::function<void (int)> onChange;
 
-    int getNumButtons() const noexcept                 { return buttons.size(); }
+    int getNumButtons() const noexcept { return buttons.size(); }
     juce::TextButton* getButton (int index) const noexcept;
 
     /** The space a button asks for: its text's width in the button font plus this. */

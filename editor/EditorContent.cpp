@@ -12,7 +12,7 @@ namespace
 
     // the header art's column, left of the choice rows
     constexpr float kHeaderLeft = 122.0f;
-    constexpr float kNameSpan = 208.0f;        // the product name centres on 122..330
+    constexpr float kNameSpan = 208.0f;   // the product name centres on 122..330
     constexpr float kRuleGap = 8.0f;
     constexpr float kShortestRule = 6.0f;
     constexpr float kRuleY = 68.0f;
@@ -59,7 +59,7 @@ namespace
 //==============================================================================
 EditorContent::EditorContent()
     : EditorContent (embedded (BinaryData::tarnbadge_svg, BinaryData::tarnbadge_svgSize),
-               embedded (BinaryData::fighter_svg, BinaryData::fighter_svgSize))
+                     embedded (BinaryData::fighter_svg, BinaryData::fighter_svgSize))
 {
 }
 
@@ -152,8 +152,7 @@ void EditorContent::paintOverChildren (juce::Graphics& g)
         paintGlow (g, shownProgress);
 
     if (fighter != nullptr)
-        figurePicture.draw (g, getWidth(), getHeight(), kFigureOpacity, [this] (juce::Graphics& picture)
-        {
+        figurePicture.draw (g, getWidth(), getHeight(), kFigureOpacity, [this] (juce::Graphics& picture) {
             drawInto (picture, *fighter, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, 1.0f);
         });
 }

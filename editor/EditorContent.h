@@ -33,7 +33,7 @@ public:
     static NameLayout layOutProductName (float textWidth);
 
     /** The square that holds the glow at every progress: what to repaint when it moves. */
-    static juce::Rectangle<int> glowArea()    { return { 490, 90, 400, 400 }; }
+    static juce::Rectangle<int> glowArea() { return { 490, 90, 400, 400 }; }
 
     std::unique_ptr<juce::Drawable> badge;
     std::unique_ptr<juce::Drawable> fighter;

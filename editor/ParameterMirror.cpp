@@ -35,7 +35,7 @@ namespace
                 instance->timerCallback();
         }
 
-        MirrorPoll()   { startTimerHz (kHz); }
+        MirrorPoll() { startTimerHz (kHz); }
 
     private:
         void timerCallback() override

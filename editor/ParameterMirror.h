@@ -29,19 +29,19 @@ public:
     /** Polls every mirror there is. */
     static void pollAll();
 
-    juce::RangedAudioParameter& getOriginal() const noexcept   { return original; }
+    juce::RangedAudioParameter& getOriginal() const noexcept { return original; }
 
-    float getValue() const override                   { return value; }
+    float getValue() const override { return value; }
     void setValue (float newValue) override;
-    float getDefaultValue() const override            { return original.getDefaultValue(); }
-    juce::String getName (int maximumLength) const override   { return original.getName (maximumLength); }
-    juce::String getLabel() const override            { return original.getLabel(); }
-    int getNumSteps() const override                  { return original.getNumSteps(); }
-    bool isDiscrete() const override                  { return original.isDiscrete(); }
-    bool isBoolean() const override                   { return original.isBoolean(); }
-    juce::String getText (float normalised, int maximumLength) const override   { return original.getText (normalised, maximumLength); }
-    float getValueForText (const juce::String& text) const override             { return original.getValueForText (text); }
-    juce::StringArray getAllValueStrings() const override                      { return original.getAllValueStrings(); }
+    float getDefaultValue() const override { return original.getDefaultValue(); }
+    juce::String getName (int maximumLength) const override { return original.getName (maximumLength); }
+    juce::String getLabel() const override { return original.getLabel(); }
+    int getNumSteps() const override { return original.getNumSteps(); }
+    bool isDiscrete() const override { return original.isDiscrete(); }
+    bool isBoolean() const override { return original.isBoolean(); }
+    juce::String getText (float normalised, int maximumLength) const override { return original.getText (normalised, maximumLength); }
+    float getValueForText (const juce::String& text) const override { return original.getValueForText (text); }
+    juce::StringArray getAllValueStrings() const override { return original.getAllValueStrings(); }
     const juce::NormalisableRange<float>& getNormalisableRange() const override { return original.getNormalisableRange(); }
 
 private:

@@ -24,7 +24,7 @@ public:
     void clear();
 
     /** The cached image, empty until the first draw. */
-    const juce::Image& getImage() const noexcept   { return image; }
+    const juce::Image& getImage() const noexcept { return image; }
 
 private:
     juce::Image image;

@@ -38,18 +38,18 @@ namespace
     };
 
     constexpr KnobRow kKnobRows[] = {
-        { Param::tone,      "Wie deutlich der Zirod einen Ton hat: von reinem Rauschen bis zum klar gestimmten Heulen" },
-        { Param::rough,     "Von weichem, dunklem Rauschen bis zu scharfem Zischen" },
-        { Param::cutoff,    "Grenzfrequenz des Filters am Anfang des Risers" },
+        { Param::tone, "Wie deutlich der Zirod einen Ton hat: von reinem Rauschen bis zum klar gestimmten Heulen" },
+        { Param::rough, "Von weichem, dunklem Rauschen bis zu scharfem Zischen" },
+        { Param::cutoff, "Grenzfrequenz des Filters am Anfang des Risers" },
         { Param::resonance, "Betonung an der Grenzfrequenz – weit aufgedreht pfeift das Filter mit" },
-        { Param::tracking,  "Wie weit das Filter dem Ton folgt: 0 % steht still, 100 % läuft mit, 200 % doppelt so weit" },
-        { Param::curve,     "Verlauf des Anstiegs: früh steil oder erst zum Schluss" },
-        { Param::swell,     "Wie stark die Lautstärke mit dem Zirod wächst" },
-        { Param::swirl,     "Tremolo, das zum Ende hin immer schneller wird" },
-        { Param::width,     "Stereobreite, die mit dem Zirod aufgeht" },
-        { Param::release,   "Nachklingen nach dem Ende des Risers bzw. nach dem Loslassen" },
-        { Param::hall,      "Großer Raum" },
-        { Param::gain,      "Ausgangspegel" },
+        { Param::tracking, "Wie weit das Filter dem Ton folgt: 0 % steht still, 100 % läuft mit, 200 % doppelt so weit" },
+        { Param::curve, "Verlauf des Anstiegs: früh steil oder erst zum Schluss" },
+        { Param::swell, "Wie stark die Lautstärke mit dem Zirod wächst" },
+        { Param::swirl, "Tremolo, das zum Ende hin immer schneller wird" },
+        { Param::width, "Stereobreite, die mit dem Zirod aufgeht" },
+        { Param::release, "Nachklingen nach dem Ende des Risers bzw. nach dem Loslassen" },
+        { Param::hall, "Großer Raum" },
+        { Param::gain, "Ausgangspegel" },
     };
 
     static_assert (std::size (kKnobRows) == 12, "one row per knob");
@@ -403,7 +403,7 @@ void ZereRiserEditor::globalFocusChanged (juce::Component* focusedComponent)
     // itself, as it does when it is activated: the editor takes it on, so the keys
     // play without a click on the keyboard first.
     if (focusedComponent != nullptr && focusedComponent != this && focusedComponent->isParentOf (this)
-         && isShowing())
+        && isShowing())
         grabKeyboardFocus();
 }
 

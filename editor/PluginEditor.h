@@ -94,7 +94,7 @@ private:
     AudioDeviceNotice deviceNotice;   // over the display, so added after it
 
     juce::Label noiseCaption, playCaption, filterCaption, lengthCaption, directionCaption,
-                targetCaption, tempoCaption;
+        targetCaption, tempoCaption;
 
     ChoiceButtons noiseButtons, playButtons, filterButtons, directionButtons, targetModeButtons;
 

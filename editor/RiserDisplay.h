@@ -43,8 +43,8 @@ public:
         HitKind kind = none;
         int32_t index = -1;
 
-        bool operator== (const Hit& other) const noexcept  { return kind == other.kind && index == other.index; }
-        bool operator!= (const Hit& other) const noexcept  { return ! operator== (other); }
+        bool operator== (const Hit& other) const noexcept { return kind == other.kind && index == other.index; }
+        bool operator!= (const Hit& other) const noexcept { return ! operator== (other); }
     };
 
     //==============================================================================
@@ -57,7 +57,7 @@ public:
     struct Plot
     {
         float width = 0.0f, height = 0.0f, bottom = 0.0f;
-        float lowNote = 0.0f, highNote = 0.0f;      // the note range shown, bottom to top
+        float lowNote = 0.0f, highNote = 0.0f;   // the note range shown, bottom to top
         float startNote = 0.0f, targetNote = 0.0f;
         bool upAndBack = false;
 
@@ -86,10 +86,10 @@ public:
     bool refresh();
 
     /** The notes shown and the kind of course, as last polled. */
-    float getStartNote() const noexcept     { return startNote; }
-    float getTargetNote() const noexcept    { return targetNote; }
-    bool isUpAndBack() const noexcept       { return upAndBack; }
-    bool isReturning() const noexcept       { return returning; }
+    float getStartNote() const noexcept { return startNote; }
+    float getTargetNote() const noexcept { return targetNote; }
+    bool isUpAndBack() const noexcept { return upAndBack; }
+    bool isReturning() const noexcept { return returning; }
 
     /** The texts the panel draws, for the current parameters and polled notes. */
     juce::String titleText() const;
@@ -163,7 +163,7 @@ private:
         int lengthIndex = 0;
 
         /** The time the plot spans: one pass, or there and back again. */
-        double courseSeconds() const noexcept   { return upAndBack ? 2.0 * lengthSeconds : lengthSeconds; }
+        double courseSeconds() const noexcept { return upAndBack ? 2.0 * lengthSeconds : lengthSeconds; }
 
         bool operator== (const Snapshot&) const noexcept;
     };

@@ -218,9 +218,17 @@ namespace
         {
         }
 
-        bool perform() override          { show (after); return true; }
-        bool undo() override             { show (before); return true; }
-        int getSizeInUnits() override    { return 1; }
+        bool perform() override
+        {
+            show (after);
+            return true;
+        }
+        bool undo() override
+        {
+            show (before);
+            return true;
+        }
+        int getSizeInUnits() override { return 1; }
 
     private:
         std::function<void (const riser::CurveShape&)> show;

@@ -187,8 +187,7 @@ void RiserDisplay::paint (juce::Graphics& g)
 
     // 8. start, turn or end, and end
     {
-        const auto dot = [&g] (juce::Point<float> centre)
-        {
+        const auto dot = [&g] (juce::Point<float> centre) {
             g.fillEllipse (centre.x - 3.5f, centre.y - 3.5f, 7.0f, 7.0f);
         };
 

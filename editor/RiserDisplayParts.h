@@ -13,14 +13,14 @@ namespace riserdisplay
 {
     namespace palette = tarn::palette;
 
-    constexpr int kSteps = 400;               // the course is sampled at kSteps + 1 points
-    constexpr float kMinimumSpan = 12.0f;     // at least an octave is shown
-    constexpr float kRangeMargin = 2.0f;      // semitones above and below the course
+    constexpr int kSteps = 400;   // the course is sampled at kSteps + 1 points
+    constexpr float kMinimumSpan = 12.0f;   // at least an octave is shown
+    constexpr float kRangeMargin = 2.0f;   // semitones above and below the course
     constexpr float kPointReach = 9.0f;
     constexpr float kHandleReach = 8.0f;
-    constexpr float kFlatSegment = 0.01f;     // a segment rising less has no bend handle
-    constexpr float kMinimumCourse = 0.5f;    // start and target closer than this: nothing to edit
-    constexpr double kDenseTremolo = 90.0;    // from this many cycles on the ribbon shows the swell alone
+    constexpr float kFlatSegment = 0.01f;   // a segment rising less has no bend handle
+    constexpr float kMinimumCourse = 0.5f;   // start and target closer than this: nothing to edit
+    constexpr double kDenseTremolo = 90.0;   // from this many cycles on the ribbon shows the swell alone
     constexpr double kMaxGridLines = 64.0;
 
     namespace colours

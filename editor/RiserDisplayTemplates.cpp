@@ -20,25 +20,19 @@ riser::CurveShape RiserDisplay::curveTemplate (int number, float knobCurve)
     switch (number)
     {
         // the knob raises progress to 2^(2c) and a segment to 2^(3b): bend 2c/3 is the same course
-        case 1:  return riser::CurveShape::fromPoints ({ { 0.0f, 0.0f, knobCurve * 2.0f / 3.0f }, { 1.0f, 1.0f, 0.0f } });
-        case 2:  return riser::CurveShape::fromPoints ({ { 0.0f, 0.0f, 0.6f }, { 1.0f, 1.0f, 0.0f } });
-        case 3:  return riser::CurveShape::fromPoints ({ { 0.0f, 0.0f, -0.6f }, { 1.0f, 1.0f, 0.0f } });
-        case 4:  return riser::CurveShape::fromPoints ({ { 0.0f, 0.0f, 0.55f }, { 0.5f, 0.5f, -0.55f }, { 1.0f, 1.0f, 0.0f } });
+        case 1: return riser::CurveShape::fromPoints ({ { 0.0f, 0.0f, knobCurve * 2.0f / 3.0f }, { 1.0f, 1.0f, 0.0f } });
+        case 2: return riser::CurveShape::fromPoints ({ { 0.0f, 0.0f, 0.6f }, { 1.0f, 1.0f, 0.0f } });
+        case 3: return riser::CurveShape::fromPoints ({ { 0.0f, 0.0f, -0.6f }, { 1.0f, 1.0f, 0.0f } });
+        case 4: return riser::CurveShape::fromPoints ({ { 0.0f, 0.0f, 0.55f }, { 0.5f, 0.5f, -0.55f }, { 1.0f, 1.0f, 0.0f } });
 
         // four steps, each a vertical jump right after its x
-        case 5:  return riser::CurveShape::fromPoints ({ { 0.0f, 0.0f, 0.0f },          { 0.249f, 0.0f, 0.0f },
-                                     { 0.25f, 1.0f / 3.0f, 0.0f },  { 0.499f, 1.0f / 3.0f, 0.0f },
-                                     { 0.5f, 2.0f / 3.0f, 0.0f },   { 0.749f, 2.0f / 3.0f, 0.0f },
-                                     { 0.75f, 1.0f, 0.0f },         { 1.0f, 1.0f, 0.0f } });
+        case 5: return riser::CurveShape::fromPoints ({ { 0.0f, 0.0f, 0.0f }, { 0.249f, 0.0f, 0.0f }, { 0.25f, 1.0f / 3.0f, 0.0f }, { 0.499f, 1.0f / 3.0f, 0.0f }, { 0.5f, 2.0f / 3.0f, 0.0f }, { 0.749f, 2.0f / 3.0f, 0.0f }, { 0.75f, 1.0f, 0.0f }, { 1.0f, 1.0f, 0.0f } });
 
         // a wave of alternately bent segments
-        case 6:  return riser::CurveShape::fromPoints ({ { 0.0f, 0.0f, -0.3f },   { 0.3f, 0.5f, 0.3f },   { 0.45f, 0.3f, -0.3f },
-                                     { 0.7f, 0.8f, 0.3f },    { 0.82f, 0.65f, -0.3f }, { 1.0f, 1.0f, 0.0f } });
+        case 6: return riser::CurveShape::fromPoints ({ { 0.0f, 0.0f, -0.3f }, { 0.3f, 0.5f, 0.3f }, { 0.45f, 0.3f, -0.3f }, { 0.7f, 0.8f, 0.3f }, { 0.82f, 0.65f, -0.3f }, { 1.0f, 1.0f, 0.0f } });
 
         // bent ramps with steep drops
-        case 7:  return riser::CurveShape::fromPoints ({ { 0.0f, 0.0f, 0.3f },    { 0.22f, 0.32f, 0.0f },  { 0.23f, 0.12f, 0.3f },
-                                     { 0.47f, 0.6f, 0.0f },   { 0.48f, 0.4f, 0.3f },   { 0.72f, 0.85f, 0.0f },
-                                     { 0.73f, 0.65f, 0.3f },  { 1.0f, 1.0f, 0.0f } });
+        case 7: return riser::CurveShape::fromPoints ({ { 0.0f, 0.0f, 0.3f }, { 0.22f, 0.32f, 0.0f }, { 0.23f, 0.12f, 0.3f }, { 0.47f, 0.6f, 0.0f }, { 0.48f, 0.4f, 0.3f }, { 0.72f, 0.85f, 0.0f }, { 0.73f, 0.65f, 0.3f }, { 1.0f, 1.0f, 0.0f } });
 
         case 0:
         default: return riser::CurveShape::fromPoints ({ { 0.0f, 0.0f, 0.0f }, { 1.0f, 1.0f, 0.0f } });
@@ -67,8 +61,7 @@ void RiserDisplay::showPresetMenu()
     // the menu outlives this call: the result finds the display only if it still exists
     createPresetMenu (drawnCurveOn())
         .showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withMousePosition(),
-                        [safeThis = juce::Component::SafePointer<RiserDisplay> (this)] (int result)
-                        {
+                        [safeThis = juce::Component::SafePointer<RiserDisplay> (this)] (int result) {
                             if (safeThis != nullptr)
                                 safeThis->presetChosen (result);
                         });

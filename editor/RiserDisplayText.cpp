@@ -10,9 +10,9 @@ using namespace riserdisplay;
 // The texts the panel shows: the notes and the interval, the length and the tempo, the
 // hint and the duration.
 
-juce::String RiserDisplay::titleText() const      { return titleText (takeSnapshot (processor.readParams())); }
-juce::String RiserDisplay::hintText() const       { return hintText (takeSnapshot (processor.readParams())); }
-juce::String RiserDisplay::durationText() const   { return durationText (takeSnapshot (processor.readParams())); }
+juce::String RiserDisplay::titleText() const { return titleText (takeSnapshot (processor.readParams())); }
+juce::String RiserDisplay::hintText() const { return hintText (takeSnapshot (processor.readParams())); }
+juce::String RiserDisplay::durationText() const { return durationText (takeSnapshot (processor.readParams())); }
 
 juce::String RiserDisplay::titleText (const Snapshot& snap) const
 {
@@ -35,15 +35,15 @@ juce::String RiserDisplay::titleText (const Snapshot& snap) const
     return text;
 }
 
-juce::String RiserDisplay::lengthText() const    { return lengthText (takeSnapshot (processor.readParams())); }
+juce::String RiserDisplay::lengthText() const { return lengthText (takeSnapshot (processor.readParams())); }
 
 juce::String RiserDisplay::lengthText (const Snapshot& snap) const
 {
     return juce::String (riser::kDivisions[snap.lengthIndex].label)
-         + " = " + secondsLabel (snap.lengthSeconds)
-         + zirod::utf8 ("  ·  ")
-         + decimalComma (juce::String ((double) snap.bpm, 1)) + " BPM"
-         + (snap.hostTempo ? " aus der DAW" : " (eigenes Tempo)");
+        + " = " + secondsLabel (snap.lengthSeconds)
+        + zirod::utf8 ("  ·  ")
+        + decimalComma (juce::String ((double) snap.bpm, 1)) + " BPM"
+        + (snap.hostTempo ? " aus der DAW" : " (eigenes Tempo)");
 }
 
 juce::String RiserDisplay::hintText (const Snapshot& snap) const

@@ -8,13 +8,13 @@
 
 #if ZIROD_EMBEDDED_FONTS
 
-#include "JuceCompat.h"
-#include "ZirodFonts.h"
+ #include "JuceCompat.h"
+ #include "ZirodFonts.h"
 
-#include <array>
-#include <cstdint>
-#include <cstring>
-#include <vector>
+ #include <array>
+ #include <cstdint>
+ #include <cstring>
+ #include <vector>
 
 namespace
 {
@@ -71,9 +71,9 @@ namespace
             }
         }
 
-        float getAscent() const override                { return ascent; }
-        float getDescent() const override               { return 1.0f - ascent; }
-        float getHeightToPointsFactor() const override  { return face->getHeightToPointsFactor() * scale; }
+        float getAscent() const override { return ascent; }
+        float getDescent() const override { return 1.0f - ascent; }
+        float getHeightToPointsFactor() const override { return face->getHeightToPointsFactor() * scale; }
         float getStringWidth (const juce::String& text) override { return face->getStringWidth (text) * scale; }
 
         void getGlyphPositions (const juce::String& text, juce::Array<int>& glyphs, juce::Array<float>& xOffsets) override
@@ -105,7 +105,11 @@ namespace
 
         Faces()
         {
-            const struct { const char* data; int size; } files[] = {
+            const struct
+            {
+                const char* data;
+                int size;
+            } files[] = {
                 { ZirodFonts::LatoRegular_ttf, ZirodFonts::LatoRegular_ttfSize },
                 { ZirodFonts::LatoBold_ttf, ZirodFonts::LatoBold_ttfSize },
                 { ZirodFonts::LatoItalic_ttf, ZirodFonts::LatoItalic_ttfSize },
@@ -129,27 +133,27 @@ namespace
 namespace tarn::embedded
 {
 
-bool available() { return true; }
+    bool available() { return true; }
 
-juce::Typeface::Ptr face (int style)
-{
-    static const Faces faces;
-    const auto bold = (style & 1) != 0;
-    const auto italic = style >= 2;
-    return faces.byStyle[(size_t) ((bold ? 1 : 0) + (italic ? 2 : 0))];
-}
+    juce::Typeface::Ptr face (int style)
+    {
+        static const Faces faces;
+        const auto bold = (style & 1) != 0;
+        const auto italic = style >= 2;
+        return faces.byStyle[(size_t) ((bold ? 1 : 0) + (italic ? 2 : 0))];
+    }
 
-} // namespace tarn::embedded
+}   // namespace tarn::embedded
 
 #else
 
 namespace tarn::embedded
 {
 
-bool available() { return false; }
+    bool available() { return false; }
 
-juce::Typeface::Ptr face (int) { return nullptr; }
+    juce::Typeface::Ptr face (int) { return nullptr; }
 
-} // namespace tarn::embedded
+}   // namespace tarn::embedded
 
 #endif

@@ -12,11 +12,11 @@
 namespace tarn::embedded
 {
 
-/** True where the build carries the faces (ZIROD_EMBEDDED_FONTS). */
-bool available();
+    /** True where the build carries the faces (ZIROD_EMBEDDED_FONTS). */
+    bool available();
 
-/** The face for the framework's style flags (bit 0 bold, 2 or more italic); the faces
+    /** The face for the framework's style flags (bit 0 bold, 2 or more italic); the faces
     are handed to the system once per process and made once. */
-juce::Typeface::Ptr face (int style);
+    juce::Typeface::Ptr face (int style);
 
-} // namespace tarn::embedded
+}   // namespace tarn::embedded

@@ -7,34 +7,34 @@
 namespace tarn
 {
 
-/** The family every text asks for first. */
-inline constexpr const char* kFamily = "Avenir Next";
+    /** The family every text asks for first. */
+    inline constexpr const char* kFamily = "Avenir Next";
 
-/** Where that family is not installed (it ships with macOS only): Lato has the same
+    /** Where that family is not installed (it ships with macOS only): Lato has the same
     open, geometric-humanist feel and comes with regular, bold and italic faces. */
-inline constexpr const char* kStandInFamily = "Lato";
+    inline constexpr const char* kStandInFamily = "Lato";
 
-/** Whether the stand-in's faces travel inside the binary, so that it counts as installed
+    /** Whether the stand-in's faces travel inside the binary, so that it counts as installed
     everywhere (on Windows, where Lato rarely is). */
-bool standInIsEmbedded();
+    bool standInIsEmbedded();
 
-/** The face for the framework's style flags: bit 0 bold, 2 or more italic. */
-juce::String styleName (int style);
+    /** The face for the framework's style flags: bit 0 bold, 2 or more italic. */
+    juce::String styleName (int style);
 
-/** The first of the families that is installed, or the framework's default sans-serif
+    /** The first of the families that is installed, or the framework's default sans-serif
     when none is: a family that is missing would draw no text at all on Linux. */
-juce::String firstInstalledFamily (const juce::StringArray& families);
+    juce::String firstInstalledFamily (const juce::StringArray& families);
 
-/** "Avenir Next" where it exists, else the stand-in (installed or embedded), else the
+    /** "Avenir Next" where it exists, else the stand-in (installed or embedded), else the
     default sans-serif.
     The font list is read once per process. */
-const juce::String& family();
+    const juce::String& family();
 
-/** A fresh font of the editor's family: style 0 plain, 1 bold, 2 italic (3 bold italic). */
-juce::Font font (float height, int style);
+    /** A fresh font of the editor's family: style 0 plain, 1 bold, 2 italic (3 bold italic). */
+    juce::Font font (float height, int style);
 
-/** The width of a text set on one line in a font, whitespace included: what the
+    /** The width of a text set on one line in a font, whitespace included: what the
     layouts measure when they fit rules and buttons to a label. */
-float lineWidth (const juce::Font& font, const juce::String& text);
+    float lineWidth (const juce::Font& font, const juce::String& text);
 
-} // namespace tarn
+}   // namespace tarn

@@ -10,7 +10,7 @@ namespace
     namespace palette = tarn::palette;
 
     constexpr float kArcThickness = 5.0f;
-    constexpr float kKnobInset = 3.0f;            // keeps the arc's rounded ends inside the knob area
+    constexpr float kKnobInset = 3.0f;   // keeps the arc's rounded ends inside the knob area
     constexpr float kMinimumArcRadians = 0.01f;   // closer to the origin than this shows no arc
 
     juce::Path centredArc (float cx, float cy, float radius, float from, float to)

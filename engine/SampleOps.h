@@ -12,7 +12,7 @@
 #include <cmath>
 #include <cstdint>
 
-#if defined (__AVX2__)
+#if defined(__AVX2__)
  #define ZIROD_CHAIN_TARGET avx2
 #else
  #define ZIROD_CHAIN_TARGET baseline
@@ -21,23 +21,23 @@
 namespace riser::chain
 {
 
-inline namespace ZIROD_CHAIN_TARGET
-{
+    inline namespace ZIROD_CHAIN_TARGET
+    {
 
-inline float select (bool m, float ifTrue, float ifFalse) noexcept            { return m ? ifTrue : ifFalse; }
-inline uint32_t select (bool m, uint32_t ifTrue, uint32_t ifFalse) noexcept   { return m ? ifTrue : ifFalse; }
-inline bool anyOf (bool m) noexcept                                           { return m; }
-inline float minOf (float a, float b) noexcept                                { return std::min (a, b); }
-inline float sqrtOf (float x) noexcept                                        { return std::sqrt (x); }
+        inline float select (bool m, float ifTrue, float ifFalse) noexcept { return m ? ifTrue : ifFalse; }
+        inline uint32_t select (bool m, uint32_t ifTrue, uint32_t ifFalse) noexcept { return m ? ifTrue : ifFalse; }
+        inline bool anyOf (bool m) noexcept { return m; }
+        inline float minOf (float a, float b) noexcept { return std::min (a, b); }
+        inline float sqrtOf (float x) noexcept { return std::sqrt (x); }
 
-/** The floor of a float of magnitude below 2^31: exactly what std::floor gives, in a
+        /** The floor of a float of magnitude below 2^31: exactly what std::floor gives, in a
     few instructions where the portable std::floor expands to a long sequence. */
-inline float floorOf (float x) noexcept
-{
-    const auto truncated = (float) (int32_t) x;
-    return truncated > x ? truncated - 1.0f : truncated;
-}
+        inline float floorOf (float x) noexcept
+        {
+            const auto truncated = (float) (int32_t) x;
+            return truncated > x ? truncated - 1.0f : truncated;
+        }
 
-} // namespace ZIROD_CHAIN_TARGET
+    }   // namespace ZIROD_CHAIN_TARGET
 
-} // namespace riser::chain
+}   // namespace riser::chain

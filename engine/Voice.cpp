@@ -6,274 +6,274 @@
 namespace riser
 {
 
-namespace
-{
-    constexpr float kShortestRise = 0.01f;        // seconds
-    constexpr float kShortestRelease = 0.005f;    // seconds
-    constexpr float kLnSilence = -7.6009026f;     // ln (0.0005): the release's silence threshold
-    constexpr float kStartLevelPower = 0.09f;     // the normaliser's target power: gain 1 at the start
-    constexpr float kLevelSeconds = 0.04f;        // the normaliser's time constant
-
-    // a NaN length counts as the shortest
-    float riseSecondsFor (float lengthSeconds) noexcept
+    namespace
     {
-        return lengthSeconds > kShortestRise ? lengthSeconds : kShortestRise;
-    }
+        constexpr float kShortestRise = 0.01f;   // seconds
+        constexpr float kShortestRelease = 0.005f;   // seconds
+        constexpr float kLnSilence = -7.6009026f;   // ln (0.0005): the release's silence threshold
+        constexpr float kStartLevelPower = 0.09f;   // the normaliser's target power: gain 1 at the start
+        constexpr float kLevelSeconds = 0.04f;   // the normaliser's time constant
 
-    float velocityGainFor (float velocity) noexcept
-    {
-        // above 1 counts as 1, below 0 (or NaN) as 0
-        if (! (velocity > 0.0f))
-            return 0.35f;
-
-        return 0.35f + 0.65f * std::min (velocity, 1.0f);
-    }
-}
-
-void Voice::prepare (float newSampleRate)
-{
-    sampleRate = newSampleRate;
-    delayL.setSizeFor (sampleRate);
-    delayR.setSizeFor (sampleRate);
-    envState = Idle;
-    envLevel = 0.0f;
-}
-
-void Voice::start (int32_t note, float velocity, uint32_t seedValue,
-                   const Params& snapshot, float lengthSeconds) noexcept
-{
-    riseSeconds = riseSecondsFor (lengthSeconds);
-
-    startNote = note;
-    progress = 0.0f;
-    progressCarry = 0.0;
-    returning = false;
-
-    velocityGain = velocityGainFor (velocity);
-    keyDown = true;
-
-    envLevel = 0.0f;
-    swirlPhase = 0.0f;
-    sparkLevel = 0.0f;
-    sampleCounter = 0;
-    envState = Attack;
-
-    const auto seeds = noiseSeedsFor (seedValue);
-    noiseL.reset (seeds.left);
-    noiseR.reset (seeds.right);
-    noiseHiss.reset (seeds.hiss);
-
-    delayL.clear();
-    delayR.clear();
-    filterL.reset();
-    filterR.reset();
-    hissFilter1.reset();
-    hissFilter2.reset();
-    roughLowL = 0.0f;
-    roughLowR = 0.0f;
-
-    levelPower = kStartLevelPower;
-    levelCoeff = 1.0f - std::exp (-1.0f / (sampleRate * kLevelSeconds));
-
-    params = snapshot;
-    oneShot = params.play == PlayMode::oneShot;
-    upAndBack = params.direction == Direction::upAndBack;
-
-    updateCoefficients();
-
-    // the resonator cannot run without its buffers: an unprepared voice stays silent
-    if (! (delayL.isSized() && delayR.isSized()))
-        stop();
-}
-
-void Voice::refresh (const Params& snapshot, float lengthSeconds) noexcept
-{
-    params = snapshot;
-    oneShot = params.play == PlayMode::oneShot;
-    upAndBack = params.direction == Direction::upAndBack;
-    riseSeconds = riseSecondsFor (lengthSeconds);
-}
-
-void Voice::releaseKey() noexcept
-{
-    keyDown = false;
-
-    if (oneShot)
-        return;   // the riser runs its full course
-
-    if (upAndBack)
-    {
-        returning = true;   // back from wherever it stands; the release follows at 0
-        return;
-    }
-
-    // the sweep goes on towards the end note while the sound fades
-    if (envState == Attack || envState == Sustain)
-        beginRelease();
-}
-
-void Voice::beginRelease() noexcept
-{
-    envState = Release;
-    releaseCoeff = std::exp (kLnSilence / (sampleRate * std::max (params.release, kShortestRelease)));
-}
-
-void Voice::stop() noexcept
-{
-    envState = Idle;
-    envLevel = 0.0f;
-}
-
-float Voice::currentNote() const noexcept
-{
-    return noteAt (progress, knobCurveExponent (params.curve));
-}
-
-float Voice::noteAt (float atProgress, float knobExponent) const noexcept
-{
-    const float s = params.curveMode ? params.shape.valueAt (atProgress)
-                                     : knobCurvePower (atProgress, knobExponent);
-
-    const float from = (float) startNote;
-    const float to = (float) endNote();
-    return (to - from) * s + from + pitchBend;
-}
-
-void Voice::notesAt (const float* atProgress, float* notes, int numSamples, float knobExponent) const noexcept
-{
-    // first the curve at every progress, then the notes: a loop of calls and a loop of arithmetic
-    if (params.curveMode)
-        for (int i = 0; i < numSamples; ++i)
-            notes[i] = params.shape.valueAt (atProgress[i]);
-    else
-        for (int i = 0; i < numSamples; ++i)
-            notes[i] = knobCurvePower (atProgress[i], knobExponent);
-
-    const float from = (float) startNote;
-    const float to = (float) endNote();
-    const float bend = pitchBend;
-
-    for (int i = 0; i < numSamples; ++i)
-        notes[i] = (to - from) * notes[i] + from + bend;
-}
-
-bool Voice::coefficientsDue() noexcept
-{
-    // the counter wraps; the first sample after note start updates, then every eighth
-    const auto counter = (uint32_t) sampleCounter;
-    sampleCounter = (int32_t) (counter + 1u);
-    return (counter & 7u) == 0;
-}
-
-int Voice::planCourse (ChunkPlan& plan, bool* due, int numSamples, const BlockValues& b) noexcept
-{
-    int n = 0;
-
-    while (n < numSamples)
-    {
-        plan.p0[n] = progress;
-        due[n] = coefficientsDue();
-        stepEnvelope (b.attackStep);
-        plan.level[n] = envLevel;
-        stepProgress (b.step);
-        ++n;
-
-        if (envState == Idle)
-            break;
-    }
-
-    return n;
-}
-
-void Voice::stepEnvelope (float attackStep) noexcept
-{
-    switch (envState)
-    {
-        case Attack:
-            envLevel += attackStep;
-
-            if (envLevel >= 1.0f)
-            {
-                envLevel = 1.0f;
-                envState = Sustain;
-            }
-            break;
-
-        case Release:
-            envLevel *= releaseCoeff;
-
-            if (envLevel < 0.0005f)
-            {
-                envLevel = 0.0f;
-                envState = Idle;
-            }
-            break;
-
-        default:
-            break;
-    }
-}
-
-double Voice::progressStep() const noexcept
-{
-    return 1.0 / ((double) riseSeconds * (double) sampleRate);
-}
-
-void Voice::setProgress (double exact) noexcept
-{
-    progress = (float) exact;
-    progressCarry = exact - (double) progress;
-}
-
-// A float progress cannot take a step of a few units in its last place without rounding
-// each one, always the same way over long stretches: a long riser would miss its end by
-// seconds, or stall. The sum runs in double; the voice reads it rounded to float.
-void Voice::stepProgress (double step) noexcept
-{
-    const double now = (double) progress + progressCarry;
-
-    if (returning)
-    {
-        const double back = now - step;
-
-        if (back > 0.0)
+        // a NaN length counts as the shortest
+        float riseSecondsFor (float lengthSeconds) noexcept
         {
-            setProgress (back);
+            return lengthSeconds > kShortestRise ? lengthSeconds : kShortestRise;
+        }
+
+        float velocityGainFor (float velocity) noexcept
+        {
+            // above 1 counts as 1, below 0 (or NaN) as 0
+            if (! (velocity > 0.0f))
+                return 0.35f;
+
+            return 0.35f + 0.65f * std::min (velocity, 1.0f);
+        }
+    }
+
+    void Voice::prepare (float newSampleRate)
+    {
+        sampleRate = newSampleRate;
+        delayL.setSizeFor (sampleRate);
+        delayR.setSizeFor (sampleRate);
+        envState = Idle;
+        envLevel = 0.0f;
+    }
+
+    void Voice::start (int32_t note, float velocity, uint32_t seedValue,
+                       const Params& snapshot, float lengthSeconds) noexcept
+    {
+        riseSeconds = riseSecondsFor (lengthSeconds);
+
+        startNote = note;
+        progress = 0.0f;
+        progressCarry = 0.0;
+        returning = false;
+
+        velocityGain = velocityGainFor (velocity);
+        keyDown = true;
+
+        envLevel = 0.0f;
+        swirlPhase = 0.0f;
+        sparkLevel = 0.0f;
+        sampleCounter = 0;
+        envState = Attack;
+
+        const auto seeds = noiseSeedsFor (seedValue);
+        noiseL.reset (seeds.left);
+        noiseR.reset (seeds.right);
+        noiseHiss.reset (seeds.hiss);
+
+        delayL.clear();
+        delayR.clear();
+        filterL.reset();
+        filterR.reset();
+        hissFilter1.reset();
+        hissFilter2.reset();
+        roughLowL = 0.0f;
+        roughLowR = 0.0f;
+
+        levelPower = kStartLevelPower;
+        levelCoeff = 1.0f - std::exp (-1.0f / (sampleRate * kLevelSeconds));
+
+        params = snapshot;
+        oneShot = params.play == PlayMode::oneShot;
+        upAndBack = params.direction == Direction::upAndBack;
+
+        updateCoefficients();
+
+        // the resonator cannot run without its buffers: an unprepared voice stays silent
+        if (! (delayL.isSized() && delayR.isSized()))
+            stop();
+    }
+
+    void Voice::refresh (const Params& snapshot, float lengthSeconds) noexcept
+    {
+        params = snapshot;
+        oneShot = params.play == PlayMode::oneShot;
+        upAndBack = params.direction == Direction::upAndBack;
+        riseSeconds = riseSecondsFor (lengthSeconds);
+    }
+
+    void Voice::releaseKey() noexcept
+    {
+        keyDown = false;
+
+        if (oneShot)
+            return;   // the riser runs its full course
+
+        if (upAndBack)
+        {
+            returning = true;   // back from wherever it stands; the release follows at 0
             return;
         }
 
-        setProgress (0.0);
-
-        if (envState != Idle && envState != Release)
+        // the sweep goes on towards the end note while the sound fades
+        if (envState == Attack || envState == Sustain)
             beginRelease();
-
-        return;
     }
 
-    if (now < 1.0)
+    void Voice::beginRelease() noexcept
     {
-        const double sum = now + step;
-        setProgress (std::min (sum, 1.0));
+        envState = Release;
+        releaseCoeff = std::exp (kLnSilence / (sampleRate * std::max (params.release, kShortestRelease)));
+    }
 
-        if (sum < 1.0)
+    void Voice::stop() noexcept
+    {
+        envState = Idle;
+        envLevel = 0.0f;
+    }
+
+    float Voice::currentNote() const noexcept
+    {
+        return noteAt (progress, knobCurveExponent (params.curve));
+    }
+
+    float Voice::noteAt (float atProgress, float knobExponent) const noexcept
+    {
+        const float s = params.curveMode ? params.shape.valueAt (atProgress)
+                                         : knobCurvePower (atProgress, knobExponent);
+
+        const float from = (float) startNote;
+        const float to = (float) endNote();
+        return (to - from) * s + from + pitchBend;
+    }
+
+    void Voice::notesAt (const float* atProgress, float* notes, int numSamples, float knobExponent) const noexcept
+    {
+        // first the curve at every progress, then the notes: a loop of calls and a loop of arithmetic
+        if (params.curveMode)
+            for (int i = 0; i < numSamples; ++i)
+                notes[i] = params.shape.valueAt (atProgress[i]);
+        else
+            for (int i = 0; i < numSamples; ++i)
+                notes[i] = knobCurvePower (atProgress[i], knobExponent);
+
+        const float from = (float) startNote;
+        const float to = (float) endNote();
+        const float bend = pitchBend;
+
+        for (int i = 0; i < numSamples; ++i)
+            notes[i] = (to - from) * notes[i] + from + bend;
+    }
+
+    bool Voice::coefficientsDue() noexcept
+    {
+        // the counter wraps; the first sample after note start updates, then every eighth
+        const auto counter = (uint32_t) sampleCounter;
+        sampleCounter = (int32_t) (counter + 1u);
+        return (counter & 7u) == 0;
+    }
+
+    int Voice::planCourse (ChunkPlan& plan, bool* due, int numSamples, const BlockValues& b) noexcept
+    {
+        int n = 0;
+
+        while (n < numSamples)
+        {
+            plan.p0[n] = progress;
+            due[n] = coefficientsDue();
+            stepEnvelope (b.attackStep);
+            plan.level[n] = envLevel;
+            stepProgress (b.step);
+            ++n;
+
+            if (envState == Idle)
+                break;
+        }
+
+        return n;
+    }
+
+    void Voice::stepEnvelope (float attackStep) noexcept
+    {
+        switch (envState)
+        {
+            case Attack:
+                envLevel += attackStep;
+
+                if (envLevel >= 1.0f)
+                {
+                    envLevel = 1.0f;
+                    envState = Sustain;
+                }
+                break;
+
+            case Release:
+                envLevel *= releaseCoeff;
+
+                if (envLevel < 0.0005f)
+                {
+                    envLevel = 0.0f;
+                    envState = Idle;
+                }
+                break;
+
+            default:
+                break;
+        }
+    }
+
+    double Voice::progressStep() const noexcept
+    {
+        return 1.0 / ((double) riseSeconds * (double) sampleRate);
+    }
+
+    void Voice::setProgress (double exact) noexcept
+    {
+        progress = (float) exact;
+        progressCarry = exact - (double) progress;
+    }
+
+    // A float progress cannot take a step of a few units in its last place without rounding
+    // each one, always the same way over long stretches: a long riser would miss its end by
+    // seconds, or stall. The sum runs in double; the voice reads it rounded to float.
+    void Voice::stepProgress (double step) noexcept
+    {
+        const double now = (double) progress + progressCarry;
+
+        if (returning)
+        {
+            const double back = now - step;
+
+            if (back > 0.0)
+            {
+                setProgress (back);
+                return;
+            }
+
+            setProgress (0.0);
+
+            if (envState != Idle && envState != Release)
+                beginRelease();
+
             return;
-    }
+        }
 
-    // at the end of the sweep
-    if (envState == Idle || envState == Release)
-        return;
+        if (now < 1.0)
+        {
+            const double sum = now + step;
+            setProgress (std::min (sum, 1.0));
 
-    if (upAndBack)
-    {
-        // a one-shot turns at once; a held key keeps the riser at the top
+            if (sum < 1.0)
+                return;
+        }
+
+        // at the end of the sweep
+        if (envState == Idle || envState == Release)
+            return;
+
+        if (upAndBack)
+        {
+            // a one-shot turns at once; a held key keeps the riser at the top
+            if (oneShot || ! keyDown)
+                returning = true;
+
+            return;
+        }
+
         if (oneShot || ! keyDown)
-            returning = true;
-
-        return;
+            beginRelease();
     }
 
-    if (oneShot || ! keyDown)
-        beginRelease();
-}
-
-} // namespace riser
+}   // namespace riser

@@ -19,427 +19,424 @@ namespace riser::lanes
 namespace riser
 {
 
-static_assert (lanes::kChunkSamples == Voice::kChunkSamples, "the lanes work through the voices' chunks");
+    static_assert (lanes::kChunkSamples == Voice::kChunkSamples, "the lanes work through the voices' chunks");
 
-struct VoiceBank::Work
-{
-    lanes::Chunk chunk;
-    Voice::ChunkPlan plan;                    // one voice's plan on its way into the lanes
-    Voice::BlockValues values[lanes::kLanes];
-    int laneSamples[lanes::kLanes];
-    float left[Voice::kChunkSamples], right[Voice::kChunkSamples];   // the scalar path's chunk
-};
-
-namespace
-{
-    /** Adds each voice's samples to the output, in the order of the voices. */
-    struct MixSink
+    struct VoiceBank::Work
     {
-        VoiceBank::Mix mix;
+        lanes::Chunk chunk;
+        Voice::ChunkPlan plan;   // one voice's plan on its way into the lanes
+        Voice::BlockValues values[lanes::kLanes];
+        int laneSamples[lanes::kLanes];
+        float left[Voice::kChunkSamples], right[Voice::kChunkSamples];   // the scalar path's chunk
+    };
 
-        void add (int, int offset, const float* l, const float* r, int count, int stride) const noexcept
+    namespace
+    {
+        /** Adds each voice's samples to the output, in the order of the voices. */
+        struct MixSink
         {
-            float* outLeft = mix.left + offset;
+            VoiceBank::Mix mix;
 
-            if (mix.right != nullptr)
+            void add (int, int offset, const float* l, const float* r, int count, int stride) const noexcept
             {
-                float* outRight = mix.right + offset;
+                float* outLeft = mix.left + offset;
 
-                for (int i = 0; i < count; ++i)
+                if (mix.right != nullptr)
                 {
-                    outLeft[i] += mix.level * l[i * stride];
-                    outRight[i] += mix.level * r[i * stride];
+                    float* outRight = mix.right + offset;
+
+                    for (int i = 0; i < count; ++i)
+                    {
+                        outLeft[i] += mix.level * l[i * stride];
+                        outRight[i] += mix.level * r[i * stride];
+                    }
+                }
+                else
+                {
+                    for (int i = 0; i < count; ++i)
+                        outLeft[i] += (l[i * stride] + r[i * stride]) * 0.5f * mix.level;
                 }
             }
-            else
+        };
+
+        /** Copies each voice's samples into its own arrays. */
+        struct EachSink
+        {
+            float* const* left;
+            float* const* right;
+            int* rendered;
+
+            void add (int voice, int offset, const float* l, const float* r, int count, int stride) const noexcept
             {
                 for (int i = 0; i < count; ++i)
-                    outLeft[i] += (l[i * stride] + r[i * stride]) * 0.5f * mix.level;
+                {
+                    left[voice][offset + i] = l[i * stride];
+                    right[voice][offset + i] = r[i * stride];
+                }
+
+                rendered[voice] += count;
             }
-        }
-    };
+        };
 
-    /** Copies each voice's samples into its own arrays. */
-    struct EachSink
-    {
-        float* const* left;
-        float* const* right;
-        int* rendered;
+        uint32_t bit (int lane) noexcept { return 1u << lane; }
 
-        void add (int voice, int offset, const float* l, const float* r, int count, int stride) const noexcept
+        int soundingVoices (Voice* const* voices, int numVoices) noexcept
         {
-            for (int i = 0; i < count; ++i)
-            {
-                left[voice][offset + i] = l[i * stride];
-                right[voice][offset + i] = r[i * stride];
-            }
+            int count = 0;
 
-            rendered[voice] += count;
+            for (int v = 0; v < numVoices; ++v)
+                count += voices[v]->envState != Voice::Idle ? 1 : 0;
+
+            return count;
         }
-    };
+    }
 
-    uint32_t bit (int lane) noexcept   { return 1u << lane; }
-
-    int soundingVoices (Voice* const* voices, int numVoices) noexcept
+    //==============================================================================
+    bool VoiceBank::processorHasLanes() noexcept
     {
-        int count = 0;
+#if defined(__x86_64__) && ZIROD_ENGINE_HAS_LANES
+        static const bool has = [] {
+            __builtin_cpu_init();
+            return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+        }();
+        return has;
+#else
+        return false;
+#endif
+    }
+
+    VoiceBank::VoiceBank (Path wanted, bool cpuHasLanes)
+        : hasLanes (cpuHasLanes), work (std::make_unique<Work>())
+    {
+        setPath (wanted);
+    }
+
+    VoiceBank::~VoiceBank() = default;
+
+    void VoiceBank::setPath (Path wanted) noexcept
+    {
+        current = wanted == Path::Lanes && hasLanes ? Path::Lanes : Path::Scalar;
+    }
+
+    void VoiceBank::render (Voice* const* voices, int numVoices, const Mix& mix, int numSamples) noexcept
+    {
+        MixSink sink { mix };
+        renderAll (voices, numVoices, numSamples, sink);
+    }
+
+    void VoiceBank::renderAlone (Voice& voice, const Mix& mix, int numSamples) noexcept
+    {
+        MixSink sink { mix };
+        float left[Voice::kChunkSamples], right[Voice::kChunkSamples];
+        renderVoice (voice, 0, numSamples, sink, left, right);
+    }
+
+    void VoiceBank::renderEach (Voice* const* voices, int numVoices, float* const* left, float* const* right,
+                                int numSamples, int* rendered) noexcept
+    {
+        std::fill (rendered, rendered + numVoices, 0);
+        EachSink sink { left, right, rendered };
+        renderAll (voices, numVoices, numSamples, sink);
+    }
+
+    //==============================================================================
+    template <typename Sink>
+    void VoiceBank::renderAll (Voice* const* voices, int numVoices, int numSamples, Sink& sink) noexcept
+    {
+#if defined(__x86_64__)
+        // a voice alone goes faster by itself than in a bank of eight lanes
+        if (current == Path::Lanes && soundingVoices (voices, numVoices) > 1)
+        {
+            renderLanes (voices, numVoices, numSamples, sink);
+            return;
+        }
+#endif
 
         for (int v = 0; v < numVoices; ++v)
-            count += voices[v]->envState != Voice::Idle ? 1 : 0;
-
-        return count;
+            renderVoice (*voices[v], v, numSamples, sink, work->left, work->right);
     }
-}
 
-//==============================================================================
-bool VoiceBank::processorHasLanes() noexcept
-{
-#if defined (__x86_64__) && ZIROD_ENGINE_HAS_LANES
-    static const bool has = []
+    // One voice with Voice::render(), a chunk at a time through the scratch arrays, until
+    // the stretch is done or the voice falls silent.
+    template <typename Sink>
+    void VoiceBank::renderVoice (Voice& voice, int index, int numSamples, Sink& sink, float* left, float* right) noexcept
     {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
-    }();
-    return has;
-#else
-    return false;
-#endif
-}
-
-VoiceBank::VoiceBank (Path wanted, bool cpuHasLanes)
-    : hasLanes (cpuHasLanes), work (std::make_unique<Work>())
-{
-    setPath (wanted);
-}
-
-VoiceBank::~VoiceBank() = default;
-
-void VoiceBank::setPath (Path wanted) noexcept
-{
-    current = wanted == Path::Lanes && hasLanes ? Path::Lanes : Path::Scalar;
-}
-
-void VoiceBank::render (Voice* const* voices, int numVoices, const Mix& mix, int numSamples) noexcept
-{
-    MixSink sink { mix };
-    renderAll (voices, numVoices, numSamples, sink);
-}
-
-void VoiceBank::renderAlone (Voice& voice, const Mix& mix, int numSamples) noexcept
-{
-    MixSink sink { mix };
-    float left[Voice::kChunkSamples], right[Voice::kChunkSamples];
-    renderVoice (voice, 0, numSamples, sink, left, right);
-}
-
-void VoiceBank::renderEach (Voice* const* voices, int numVoices, float* const* left, float* const* right,
-                            int numSamples, int* rendered) noexcept
-{
-    std::fill (rendered, rendered + numVoices, 0);
-    EachSink sink { left, right, rendered };
-    renderAll (voices, numVoices, numSamples, sink);
-}
-
-//==============================================================================
-template <typename Sink>
-void VoiceBank::renderAll (Voice* const* voices, int numVoices, int numSamples, Sink& sink) noexcept
-{
-#if defined (__x86_64__)
-    // a voice alone goes faster by itself than in a bank of eight lanes
-    if (current == Path::Lanes && soundingVoices (voices, numVoices) > 1)
-    {
-        renderLanes (voices, numVoices, numSamples, sink);
-        return;
-    }
-#endif
-
-    for (int v = 0; v < numVoices; ++v)
-        renderVoice (*voices[v], v, numSamples, sink, work->left, work->right);
-}
-
-// One voice with Voice::render(), a chunk at a time through the scratch arrays, until
-// the stretch is done or the voice falls silent.
-template <typename Sink>
-void VoiceBank::renderVoice (Voice& voice, int index, int numSamples, Sink& sink, float* left, float* right) noexcept
-{
-    for (int done = 0; done < numSamples && voice.envState != Voice::Idle;)
-    {
-        const int wanted = std::min (Voice::kChunkSamples, numSamples - done);
-        const int rendered = voice.render (left, right, wanted);
-        sink.add (index, done, left, right, rendered, 1);
-        done += rendered;
-    }
-}
-
-// Eight sounding voices at a time, one per lane; chunk by chunk, each voice first plans
-// its sweep and envelope, then the lanes run the audio chains of all of them together.
-template <typename Sink>
-void VoiceBank::renderLanes (Voice* const* voices, int numVoices, int numSamples, Sink& sink) noexcept
-{
-    auto& c = work->chunk;
-    int next = 0;
-
-    while (next < numVoices)
-    {
-        int group[lanes::kLanes];
-        int count = 0;
-
-        for (; next < numVoices && count < lanes::kLanes; ++next)
-            if (voices[next]->envState != Voice::Idle)
-                group[count++] = next;
-
-        for (int l = 0; l < count; ++l)
-            work->values[l] = voices[group[l]]->blockValues();
-
-        for (int done = 0; done < numSamples;)
+        for (int done = 0; done < numSamples && voice.envState != Voice::Idle;)
         {
-            const int wanted = std::min (lanes::kChunkSamples, numSamples - done);
-            std::fill (c.updateLanes, c.updateLanes + wanted, 0u);
+            const int wanted = std::min (Voice::kChunkSamples, numSamples - done);
+            const int rendered = voice.render (left, right, wanted);
+            sink.add (index, done, left, right, rendered, 1);
+            done += rendered;
+        }
+    }
 
-            uint32_t live = 0;
-            int longest = 0;
+    // Eight sounding voices at a time, one per lane; chunk by chunk, each voice first plans
+    // its sweep and envelope, then the lanes run the audio chains of all of them together.
+    template <typename Sink>
+    void VoiceBank::renderLanes (Voice* const* voices, int numVoices, int numSamples, Sink& sink) noexcept
+    {
+        auto& c = work->chunk;
+        int next = 0;
+
+        while (next < numVoices)
+        {
+            int group[lanes::kLanes];
+            int count = 0;
+
+            for (; next < numVoices && count < lanes::kLanes; ++next)
+                if (voices[next]->envState != Voice::Idle)
+                    group[count++] = next;
 
             for (int l = 0; l < count; ++l)
+                work->values[l] = voices[group[l]]->blockValues();
+
+            for (int done = 0; done < numSamples;)
             {
-                Voice& voice = *voices[group[l]];
+                const int wanted = std::min (lanes::kChunkSamples, numSamples - done);
+                std::fill (c.updateLanes, c.updateLanes + wanted, 0u);
 
-                if (voice.envState == Voice::Idle)
-                    continue;
-
-                live |= bit (l);
-
-                // the lanes keep a voice's audio state from chunk to chunk of the block
-                if (done == 0)
-                    loadLane (l, voice, work->values[l]);
-
-                planLane (l, voice, work->values[l], wanted);
-                longest = std::max (longest, work->laneSamples[l]);
-            }
-
-            if (live == 0)
-                break;
-
-            lanes::periodsAvx2 (c, longest);
-
-            // stretches in which the same lanes sound: a voice that falls silent leaves
-            // the lanes with its state as it stands after its last sample
-            uint32_t running = live;
-
-            for (int from = 0; running != 0;)
-            {
-                int to = wanted;
-
-                for (int l = 0; l < count; ++l)
-                    if ((running & bit (l)) != 0)
-                        to = std::min (to, work->laneSamples[l]);
-
-                lanes::mixAvx2 (c, from, to, running);
+                uint32_t live = 0;
+                int longest = 0;
 
                 for (int l = 0; l < count; ++l)
                 {
-                    if ((running & bit (l)) != 0 && work->laneSamples[l] == to)
-                    {
-                        // back to the voice when it falls silent or the block ends
-                        if (voices[group[l]]->envState == Voice::Idle || done + wanted >= numSamples)
-                            storeLane (l, *voices[group[l]]);
+                    Voice& voice = *voices[group[l]];
 
-                        running &= ~bit (l);
+                    if (voice.envState == Voice::Idle)
+                        continue;
+
+                    live |= bit (l);
+
+                    // the lanes keep a voice's audio state from chunk to chunk of the block
+                    if (done == 0)
+                        loadLane (l, voice, work->values[l]);
+
+                    planLane (l, voice, work->values[l], wanted);
+                    longest = std::max (longest, work->laneSamples[l]);
+                }
+
+                if (live == 0)
+                    break;
+
+                lanes::periodsAvx2 (c, longest);
+
+                // stretches in which the same lanes sound: a voice that falls silent leaves
+                // the lanes with its state as it stands after its last sample
+                uint32_t running = live;
+
+                for (int from = 0; running != 0;)
+                {
+                    int to = wanted;
+
+                    for (int l = 0; l < count; ++l)
+                        if ((running & bit (l)) != 0)
+                            to = std::min (to, work->laneSamples[l]);
+
+                    lanes::mixAvx2 (c, from, to, running);
+
+                    for (int l = 0; l < count; ++l)
+                    {
+                        if ((running & bit (l)) != 0 && work->laneSamples[l] == to)
+                        {
+                            // back to the voice when it falls silent or the block ends
+                            if (voices[group[l]]->envState == Voice::Idle || done + wanted >= numSamples)
+                                storeLane (l, *voices[group[l]]);
+
+                            running &= ~bit (l);
+                        }
+                    }
+
+                    from = to;
+                }
+
+                lanes::finishAvx2 (c, longest);
+
+                for (int l = 0; l < count; ++l)
+                {
+                    if ((live & bit (l)) != 0)
+                    {
+                        const int n = work->laneSamples[l];
+                        voices[group[l]]->swirlPhase = c.swirlPhase[n - 1][l];
+                        c.swirlStart[l] = c.swirlPhase[n - 1][l];
+                        sink.add (group[l], done, &c.left[0][l], &c.right[0][l], n, lanes::kLanes);
                     }
                 }
 
-                from = to;
+                done += wanted;
             }
-
-            lanes::finishAvx2 (c, longest);
-
-            for (int l = 0; l < count; ++l)
-            {
-                if ((live & bit (l)) != 0)
-                {
-                    const int n = work->laneSamples[l];
-                    voices[group[l]]->swirlPhase = c.swirlPhase[n - 1][l];
-                    c.swirlStart[l] = c.swirlPhase[n - 1][l];
-                    sink.add (group[l], done, &c.left[0][l], &c.right[0][l], n, lanes::kLanes);
-                }
-            }
-
-            done += wanted;
         }
     }
-}
 
-//==============================================================================
-namespace
-{
-    // The voice's audio state and its rows in the lanes, field by field, in one list for
-    // both directions: copy (row, field) for each.
-
-    template <typename Copy>
-    void eachField (lanes::NoiseRows& rows, NoiseSource& n, Copy&& copy) noexcept
+    //==============================================================================
+    namespace
     {
-        copy (rows.state, n.state);
-        copy (rows.b0, n.b0);
-        copy (rows.b1, n.b1);
-        copy (rows.b2, n.b2);
-        copy (rows.b3, n.b3);
-        copy (rows.b4, n.b4);
-        copy (rows.b5, n.b5);
-        copy (rows.b6, n.b6);
-        copy (rows.brown, n.brown);
-        copy (rows.prevPink, n.prevPink);
-        copy (rows.prevWhite, n.prevWhite);
-    }
+        // The voice's audio state and its rows in the lanes, field by field, in one list for
+        // both directions: copy (row, field) for each.
 
-    template <typename Copy>
-    void eachField (lanes::FilterRows& rows, Svf& f, Copy&& copy) noexcept
-    {
-        copy (rows.ic1eq, f.ic1eq);
-        copy (rows.ic2eq, f.ic2eq);
-    }
-
-    template <typename Copy>
-    void eachField (lanes::DelayRows& rows, DelayLine& d, Copy&& copy) noexcept
-    {
-        copy (rows.writeIndex, d.writeIndex);
-        copy (rows.lowpass, d.lowpass);
-        copy (rows.dcLevel, d.dcLevel);
-        eachField (rows.floor1, d.floorHigh1, copy);
-        eachField (rows.floor2, d.floorHigh2, copy);
-    }
-
-    /** The audio state: memories only (the coefficients travel as Voice::Coefficients). */
-    template <typename Copy>
-    void eachAudioField (lanes::Chunk& c, Voice& voice, Copy&& copy) noexcept
-    {
-        eachField (c.noiseL, voice.noiseL, copy);
-        eachField (c.noiseR, voice.noiseR, copy);
-        copy (c.hissState, voice.noiseHiss.state);   // the hiss band draws white values only
-        copy (c.roughLowL, voice.roughLowL);
-        copy (c.roughLowR, voice.roughLowR);
-        eachField (c.delayL, voice.delayL, copy);
-        eachField (c.delayR, voice.delayR, copy);
-        eachField (c.filterL, voice.filterL, copy);
-        eachField (c.filterR, voice.filterR, copy);
-        eachField (c.hiss1, voice.hissFilter1, copy);
-        eachField (c.hiss2, voice.hissFilter2, copy);
-        copy (c.levelPower, voice.levelPower);
-        copy (c.sparkLevel, voice.sparkLevel);
-    }
-
-    template <typename Copy>
-    void eachCoefficient (float (*rows)[lanes::kLanes], Voice::Coefficients& k, Copy&& copy) noexcept
-    {
-        copy (rows[lanes::RoughLowCoeff], k.roughLowCoeff);
-        copy (rows[lanes::DampCoeff], k.dampCoeff);
-        copy (rows[lanes::Feedback], k.feedback);
-        copy (rows[lanes::InputGain], k.inputGain);
-        copy (rows[lanes::PhaseDelay], k.phaseDelay);
-        copy (rows[lanes::DcCoeff], k.dcCoeff);
-        copy (rows[lanes::FilterA1], k.filterA1);
-        copy (rows[lanes::FilterA2], k.filterA2);
-        copy (rows[lanes::FilterA3], k.filterA3);
-        copy (rows[lanes::FilterK], k.filterK);
-        copy (rows[lanes::HissA1], k.hissA1);
-        copy (rows[lanes::HissA2], k.hissA2);
-        copy (rows[lanes::HissA3], k.hissA3);
-        copy (rows[lanes::HissK], k.hissK);
-    }
-
-    /** Into lane l of the rows, and back out of it. */
-    auto intoLane (int l) noexcept
-    {
-        return [l] (auto& row, const auto& field) { row[l] = static_cast<std::decay_t<decltype (row[l])>> (field); };
-    }
-
-    auto outOfLane (int l) noexcept
-    {
-        return [l] (const auto& row, auto& field) { field = static_cast<std::decay_t<decltype (field)>> (row[l]); };
-    }
-}
-
-void VoiceBank::loadLane (int l, Voice& voice, const Voice::BlockValues& b) noexcept
-{
-    auto& c = work->chunk;
-    const auto& p = voice.params;
-
-    c.colour[l] = p.noise;
-    c.filterType[l] = static_cast<int32_t> (p.filter);   // the lanes compare riser::FilterType's indices
-    c.tone[l] = p.tone;
-    c.rough[l] = p.rough;
-    c.width[l] = p.width;
-    c.swell[l] = p.swell;
-    c.swirl[l] = p.swirl;
-    c.hissLevel[l] = b.hissLevel;
-    c.drive[l] = b.drive;
-    c.makeup[l] = b.makeup;
-    c.velocityGain[l] = voice.velocityGain;
-    c.levelCoeff[l] = voice.levelCoeff;
-    c.sampleRate[l] = voice.sampleRate;
-    c.velvetDensity[l] = NoiseSource::velvetDensity (voice.sampleRate);
-    c.velvetMagnitude[l] = NoiseSource::velvetMagnitude (c.velvetDensity[l]);
-    c.swirlStart[l] = voice.swirlPhase;
-
-    // both delay lines of a voice are sized alike (Voice::prepare)
-    c.delayMask[l] = (int32_t) voice.delayL.mask;
-    c.delaySize[l] = (float) voice.delayL.buffer.size();
-    c.delayBound[l] = (float) voice.delayL.mask - 2.0f;
-
-    // the buffers, and the 20 Hz floor's tuning, which stays as the rate set it
-    const auto constants = [l] (lanes::DelayRows& rows, DelayLine& d)
-    {
-        rows.buffer[l] = d.buffer.data();
-        const auto tuning = [l] (lanes::TuningRows& t, const Svf& f)
+        template <typename Copy>
+        void eachField (lanes::NoiseRows& rows, NoiseSource& n, Copy&& copy) noexcept
         {
-            t.a1[l] = f.a1;
-            t.a2[l] = f.a2;
-            t.a3[l] = f.a3;
-            t.k[l] = f.k;
-        };
-        tuning (rows.floor1Tuning, d.floorHigh1);
-        tuning (rows.floor2Tuning, d.floorHigh2);
-    };
+            copy (rows.state, n.state);
+            copy (rows.b0, n.b0);
+            copy (rows.b1, n.b1);
+            copy (rows.b2, n.b2);
+            copy (rows.b3, n.b3);
+            copy (rows.b4, n.b4);
+            copy (rows.b5, n.b5);
+            copy (rows.b6, n.b6);
+            copy (rows.brown, n.brown);
+            copy (rows.prevPink, n.prevPink);
+            copy (rows.prevWhite, n.prevWhite);
+        }
 
-    constants (c.delayL, voice.delayL);
-    constants (c.delayR, voice.delayR);
+        template <typename Copy>
+        void eachField (lanes::FilterRows& rows, Svf& f, Copy&& copy) noexcept
+        {
+            copy (rows.ic1eq, f.ic1eq);
+            copy (rows.ic2eq, f.ic2eq);
+        }
 
-    eachAudioField (c, voice, intoLane (l));
+        template <typename Copy>
+        void eachField (lanes::DelayRows& rows, DelayLine& d, Copy&& copy) noexcept
+        {
+            copy (rows.writeIndex, d.writeIndex);
+            copy (rows.lowpass, d.lowpass);
+            copy (rows.dcLevel, d.dcLevel);
+            eachField (rows.floor1, d.floorHigh1, copy);
+            eachField (rows.floor2, d.floorHigh2, copy);
+        }
 
-    auto now = voice.coefficients();
-    eachCoefficient (c.coefficients, now, intoLane (l));
-}
+        /** The audio state: memories only (the coefficients travel as Voice::Coefficients). */
+        template <typename Copy>
+        void eachAudioField (lanes::Chunk& c, Voice& voice, Copy&& copy) noexcept
+        {
+            eachField (c.noiseL, voice.noiseL, copy);
+            eachField (c.noiseR, voice.noiseR, copy);
+            copy (c.hissState, voice.noiseHiss.state);   // the hiss band draws white values only
+            copy (c.roughLowL, voice.roughLowL);
+            copy (c.roughLowR, voice.roughLowR);
+            eachField (c.delayL, voice.delayL, copy);
+            eachField (c.delayR, voice.delayR, copy);
+            eachField (c.filterL, voice.filterL, copy);
+            eachField (c.filterR, voice.filterR, copy);
+            eachField (c.hiss1, voice.hissFilter1, copy);
+            eachField (c.hiss2, voice.hissFilter2, copy);
+            copy (c.levelPower, voice.levelPower);
+            copy (c.sparkLevel, voice.sparkLevel);
+        }
 
-void VoiceBank::planLane (int l, Voice& voice, const Voice::BlockValues& b, int numSamples) noexcept
-{
-    auto& c = work->chunk;
-    auto& plan = work->plan;
-    const int n = voice.planChunk (plan, numSamples, b);
+        template <typename Copy>
+        void eachCoefficient (float (*rows)[lanes::kLanes], Voice::Coefficients& k, Copy&& copy) noexcept
+        {
+            copy (rows[lanes::RoughLowCoeff], k.roughLowCoeff);
+            copy (rows[lanes::DampCoeff], k.dampCoeff);
+            copy (rows[lanes::Feedback], k.feedback);
+            copy (rows[lanes::InputGain], k.inputGain);
+            copy (rows[lanes::PhaseDelay], k.phaseDelay);
+            copy (rows[lanes::DcCoeff], k.dcCoeff);
+            copy (rows[lanes::FilterA1], k.filterA1);
+            copy (rows[lanes::FilterA2], k.filterA2);
+            copy (rows[lanes::FilterA3], k.filterA3);
+            copy (rows[lanes::FilterK], k.filterK);
+            copy (rows[lanes::HissA1], k.hissA1);
+            copy (rows[lanes::HissA2], k.hissA2);
+            copy (rows[lanes::HissA3], k.hissA3);
+            copy (rows[lanes::HissK], k.hissK);
+        }
 
-    for (int i = 0; i < n; ++i)
-    {
-        c.p0[i][l] = plan.p0[i];
-        c.noteRatio[i][l] = plan.noteRatio[i];
-        c.swirlRate[i][l] = plan.swirlRate[i];
-        c.level[i][l] = plan.level[i];
+        /** Into lane l of the rows, and back out of it. */
+        auto intoLane (int l) noexcept
+        {
+            return [l] (auto& row, const auto& field) { row[l] = static_cast<std::decay_t<decltype (row[l])>> (field); };
+        }
 
-        if (plan.updateAt[i] < 0)
-            continue;
-
-        // a voice updates every eighth sample: once in each group of eight
-        c.updateLanes[i] |= bit (l);
-        eachCoefficient (c.updates[i / 8], plan.updates[plan.updateAt[i]], intoLane (l));
+        auto outOfLane (int l) noexcept
+        {
+            return [l] (const auto& row, auto& field) { field = static_cast<std::decay_t<decltype (field)>> (row[l]); };
+        }
     }
 
-    work->laneSamples[l] = n;
-}
+    void VoiceBank::loadLane (int l, Voice& voice, const Voice::BlockValues& b) noexcept
+    {
+        auto& c = work->chunk;
+        const auto& p = voice.params;
 
-void VoiceBank::storeLane (int l, Voice& voice) noexcept
-{
-    auto& c = work->chunk;
-    eachAudioField (c, voice, outOfLane (l));
+        c.colour[l] = p.noise;
+        c.filterType[l] = static_cast<int32_t> (p.filter);   // the lanes compare riser::FilterType's indices
+        c.tone[l] = p.tone;
+        c.rough[l] = p.rough;
+        c.width[l] = p.width;
+        c.swell[l] = p.swell;
+        c.swirl[l] = p.swirl;
+        c.hissLevel[l] = b.hissLevel;
+        c.drive[l] = b.drive;
+        c.makeup[l] = b.makeup;
+        c.velocityGain[l] = voice.velocityGain;
+        c.levelCoeff[l] = voice.levelCoeff;
+        c.sampleRate[l] = voice.sampleRate;
+        c.velvetDensity[l] = NoiseSource::velvetDensity (voice.sampleRate);
+        c.velvetMagnitude[l] = NoiseSource::velvetMagnitude (c.velvetDensity[l]);
+        c.swirlStart[l] = voice.swirlPhase;
 
-    Voice::Coefficients now;
-    eachCoefficient (c.coefficients, now, outOfLane (l));
-    voice.applyCoefficients (now);
-}
+        // both delay lines of a voice are sized alike (Voice::prepare)
+        c.delayMask[l] = (int32_t) voice.delayL.mask;
+        c.delaySize[l] = (float) voice.delayL.buffer.size();
+        c.delayBound[l] = (float) voice.delayL.mask - 2.0f;
 
-} // namespace riser
+        // the buffers, and the 20 Hz floor's tuning, which stays as the rate set it
+        const auto constants = [l] (lanes::DelayRows& rows, DelayLine& d) {
+            rows.buffer[l] = d.buffer.data();
+            const auto tuning = [l] (lanes::TuningRows& t, const Svf& f) {
+                t.a1[l] = f.a1;
+                t.a2[l] = f.a2;
+                t.a3[l] = f.a3;
+                t.k[l] = f.k;
+            };
+            tuning (rows.floor1Tuning, d.floorHigh1);
+            tuning (rows.floor2Tuning, d.floorHigh2);
+        };
+
+        constants (c.delayL, voice.delayL);
+        constants (c.delayR, voice.delayR);
+
+        eachAudioField (c, voice, intoLane (l));
+
+        auto now = voice.coefficients();
+        eachCoefficient (c.coefficients, now, intoLane (l));
+    }
+
+    void VoiceBank::planLane (int l, Voice& voice, const Voice::BlockValues& b, int numSamples) noexcept
+    {
+        auto& c = work->chunk;
+        auto& plan = work->plan;
+        const int n = voice.planChunk (plan, numSamples, b);
+
+        for (int i = 0; i < n; ++i)
+        {
+            c.p0[i][l] = plan.p0[i];
+            c.noteRatio[i][l] = plan.noteRatio[i];
+            c.swirlRate[i][l] = plan.swirlRate[i];
+            c.level[i][l] = plan.level[i];
+
+            if (plan.updateAt[i] < 0)
+                continue;
+
+            // a voice updates every eighth sample: once in each group of eight
+            c.updateLanes[i] |= bit (l);
+            eachCoefficient (c.updates[i / 8], plan.updates[plan.updateAt[i]], intoLane (l));
+        }
+
+        work->laneSamples[l] = n;
+    }
+
+    void VoiceBank::storeLane (int l, Voice& voice) noexcept
+    {
+        auto& c = work->chunk;
+        eachAudioField (c, voice, outOfLane (l));
+
+        Voice::Coefficients now;
+        eachCoefficient (c.coefficients, now, outOfLane (l));
+        voice.applyCoefficients (now);
+    }
+
+}   // namespace riser

@@ -8,12 +8,12 @@
 namespace riser
 {
 
-namespace lanes
-{
-    struct Chunk;
-}
+    namespace lanes
+    {
+        struct Chunk;
+    }
 
-/** Renders the sounding voices together: their audio chains side by side in vector
+    /** Renders the sounding voices together: their audio chains side by side in vector
     lanes (eight voices at a time, one per lane), while each voice keeps deciding for
     itself what only it decides (progress, note, envelope, coefficient schedule, key
     release, the end of its riser) and hands the lanes its per-sample values.
@@ -39,69 +39,69 @@ namespace lanes
 
     Nothing here allocates after construction.
 */
-class VoiceBank
-{
-public:
-    enum class Path
+    class VoiceBank
     {
-        Scalar,   // voice by voice, Voice::render()
-        Lanes     // side by side in AVX2 lanes
-    };
+    public:
+        enum class Path
+        {
+            Scalar,   // voice by voice, Voice::render()
+            Lanes   // side by side in AVX2 lanes
+        };
 
-    /** Whether this processor runs the lanes (AVX2 and FMA); checked once. */
-    static bool processorHasLanes() noexcept;
+        /** Whether this processor runs the lanes (AVX2 and FMA); checked once. */
+        static bool processorHasLanes() noexcept;
 
-    /** Takes the lanes when asked for and the processor has them (cpuHasLanes stands in
+        /** Takes the lanes when asked for and the processor has them (cpuHasLanes stands in
         for the check, so that a test can play a processor without them). Allocates. */
-    explicit VoiceBank (Path wanted = Path::Lanes, bool cpuHasLanes = processorHasLanes());
-    ~VoiceBank();
+        explicit VoiceBank (Path wanted = Path::Lanes, bool cpuHasLanes = processorHasLanes());
+        ~VoiceBank();
 
-    /** As the constructor: the lanes only where they can run. */
-    void setPath (Path wanted) noexcept;
-    Path path() const noexcept   { return current; }
+        /** As the constructor: the lanes only where they can run. */
+        void setPath (Path wanted) noexcept;
+        Path path() const noexcept { return current; }
 
-    /** Where render() adds the voices: each sample times level, stereo into both
+        /** Where render() adds the voices: each sample times level, stereo into both
         channels, or with right null the mean of left and right into left. */
-    struct Mix
-    {
-        float* left;
-        float* right;
-        float level;
-    };
+        struct Mix
+        {
+            float* left;
+            float* right;
+            float level;
+        };
 
-    /** Renders numSamples of every voice that is not idle and adds them to the mix in
+        /** Renders numSamples of every voice that is not idle and adds them to the mix in
         the order of the array; a voice that falls silent stops there. */
-    void render (Voice* const* voices, int numVoices, const Mix& mix, int numSamples) noexcept;
+        void render (Voice* const* voices, int numVoices, const Mix& mix, int numSamples) noexcept;
 
-    /** One voice by itself, voice by voice with Voice::render(), into the mix: what
+        /** One voice by itself, voice by voice with Voice::render(), into the mix: what
         render() does for a voice that sounds alone; for a caller without a bank. */
-    static void renderAlone (Voice&, const Mix& mix, int numSamples) noexcept;
+        static void renderAlone (Voice&, const Mix& mix, int numSamples) noexcept;
 
-    /** The same, each voice into its own arrays (numSamples long; what follows the
+        /** The same, each voice into its own arrays (numSamples long; what follows the
         sample in which a voice falls silent is left as it was); rendered[v] tells how
         many samples voice v made. */
-    void renderEach (Voice* const* voices, int numVoices, float* const* left, float* const* right,
-                     int numSamples, int* rendered) noexcept;
+        void renderEach (Voice* const* voices, int numVoices, float* const* left, float* const* right,
+                         int numSamples, int* rendered) noexcept;
 
-private:
-    struct Work;
+    private:
+        struct Work;
 
-    template <typename Sink>
-    static void renderVoice (Voice&, int index, int numSamples, Sink&, float* left, float* right) noexcept;
+        template <typename Sink>
+        static void renderVoice (Voice&, int index, int numSamples, Sink&, float* left, float* right) noexcept;
 
-    template <typename Sink>
-    void renderAll (Voice* const* voices, int numVoices, int numSamples, Sink&) noexcept;
+        template <typename Sink>
+        void renderAll (Voice* const* voices, int numVoices, int numSamples, Sink&) noexcept;
 
-    template <typename Sink>
-    void renderLanes (Voice* const* voices, int numVoices, int numSamples, Sink&) noexcept;
+        template <typename Sink>
+        void renderLanes (Voice* const* voices, int numVoices, int numSamples, Sink&) noexcept;
 
-    void loadLane (int lane, Voice&, const Voice::BlockValues&) noexcept;
-    void planLane (int lane, Voice&, const Voice::BlockValues&, int numSamples) noexcept;
-    void storeLane (int lane, Voice&) noexcept;
+        void loadLane (int lane, Voice&, const Voice::BlockValues&) noexcept;
+        void planLane (int lane, Voice&, const Voice::BlockValues&, int numSamples) noexcept;
+        void storeLane (int lane, Voice&) noexcept;
 
-    bool hasLanes;
-    Path current = Path::Scalar;
-    std::unique_ptr<Work> work;
-};
+        bool hasLanes;
+        Path current = Path::Scalar;
+        std::unique_ptr<Work> work;
+    };
 
-} // namespace riser
+}   // namespace riser

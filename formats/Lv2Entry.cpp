@@ -36,7 +36,8 @@ namespace
     {
         static const auto* state = static_cast<const LV2_State_Interface*> (
             framework() == nullptr || framework()->extension_data == nullptr
-                ? nullptr : framework()->extension_data (LV2_STATE__interface));
+                ? nullptr
+                : framework()->extension_data (LV2_STATE__interface));
         return state;
     }
 
@@ -144,8 +145,7 @@ extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t inde
     if (index != 0 || framework() == nullptr)
         return nullptr;
 
-    static const LV2_Descriptor guarded = []
-    {
+    static const LV2_Descriptor guarded = [] {
         auto descriptor = *framework();
         descriptor.instantiate = instantiate;
         descriptor.cleanup = cleanup;

@@ -20,7 +20,7 @@
 
 namespace
 {
-   #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
     /** X11 takes the window's title in the character set of the C library's locale, which
         stays "C" unless a program asks for the user's: the preset names' umlauts and the
         dash in the title would be dropped from what the taskbar shows. Only the character
@@ -30,9 +30,10 @@ namespace
         if (std::setlocale (LC_CTYPE, "") == nullptr || juce::String (nl_langinfo (CODESET)) != "UTF-8")
             std::setlocale (LC_CTYPE, "C.UTF-8");
     }
-   #else
-    void takeAUtf8CharacterSet() {}
-   #endif
+#else
+    void takeAUtf8CharacterSet()
+    {}
+#endif
 
     /** Moves a settings file the framework must not read aside, to a free name beside it
         ("Yon's Zirod.settings.damaged", then "... (2)", ...); returns where it went, or
@@ -41,16 +42,16 @@ namespace
     juce::File moveAside (const juce::File& settings)
     {
         const auto aside = settings.getSiblingFile (settings.getFileName() + ".damaged")
-                                   .getNonexistentSibling (true);
+                               .getNonexistentSibling (true);
         return settings.moveFileTo (aside) ? aside : settings;
     }
 
     class ZirodStandaloneApp final : public juce::JUCEApplication
     {
     public:
-        const juce::String getApplicationName() override    { return juce::String::fromUTF8 (JucePlugin_Name); }
+        const juce::String getApplicationName() override { return juce::String::fromUTF8 (JucePlugin_Name); }
         const juce::String getApplicationVersion() override { return JucePlugin_VersionString; }
-        bool moreThanOneInstanceAllowed() override          { return true; }
+        bool moreThanOneInstanceAllowed() override { return true; }
         void anotherInstanceStarted (const juce::String&) override {}
 
         void initialise (const juce::String&) override
@@ -69,7 +70,7 @@ namespace
                 std::cerr << file.getFullPathName() << " is damaged (" << check.refusal << "); "
                           << (useSettings ? "moved to " + movedTo.getFullPathName() : juce::String ("left unread"))
                           << (check.savedState.isEmpty() ? ", starting with the default settings"
-                                                          : ", starting with the saved state it still holds")
+                                                         : ", starting with the saved state it still holds")
                           << std::endl;
             }
 
@@ -109,8 +110,7 @@ namespace
             // an open dialog is closed first; the request comes round again once it has gone
             if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
             {
-                juce::Timer::callAfterDelay (100, []
-                {
+                juce::Timer::callAfterDelay (100, [] {
                     if (auto* app = juce::JUCEApplicationBase::getInstance())
                         app->systemRequestedQuit();
                 });

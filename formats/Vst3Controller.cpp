@@ -53,10 +53,10 @@ namespace
             if (sameIid (wanted, FUnknown::iid) || sameIid (wanted, IPluginBase::iid) || sameIid (wanted, Vst::IEditController::iid))
                 return handOut (static_cast<Vst::IEditController*> (this), obj);
 
-            if (sameIid (wanted, Vst::IEditController2::iid))  return handOut (static_cast<Vst::IEditController2*> (this), obj);
-            if (sameIid (wanted, Vst::IMidiMapping::iid))      return handOut (static_cast<Vst::IMidiMapping*> (this), obj);
-            if (sameIid (wanted, Vst::IUnitInfo::iid))         return handOut (static_cast<Vst::IUnitInfo*> (this), obj);
-            if (sameIid (wanted, Vst::IConnectionPoint::iid))  return handOut (static_cast<Vst::IConnectionPoint*> (this), obj);
+            if (sameIid (wanted, Vst::IEditController2::iid)) return handOut (static_cast<Vst::IEditController2*> (this), obj);
+            if (sameIid (wanted, Vst::IMidiMapping::iid)) return handOut (static_cast<Vst::IMidiMapping*> (this), obj);
+            if (sameIid (wanted, Vst::IUnitInfo::iid)) return handOut (static_cast<Vst::IUnitInfo*> (this), obj);
+            if (sameIid (wanted, Vst::IConnectionPoint::iid)) return handOut (static_cast<Vst::IConnectionPoint*> (this), obj);
 
             return inner->queryInterface (wanted, obj);
         }
@@ -85,34 +85,48 @@ namespace
             return result;
         }
 
-        tresult PLUGIN_API initialize (FUnknown* context) override                  { return controller->initialize (context); }
-        tresult PLUGIN_API terminate() override                                     { return controller->terminate(); }
-        tresult PLUGIN_API setComponentState (IBStream* state) override             { return controller->setComponentState (state); }
-        tresult PLUGIN_API setState (IBStream* state) override                      { return controller->setState (state); }
-        tresult PLUGIN_API getState (IBStream* state) override                      { return controller->getState (state); }
-        int32 PLUGIN_API getParameterCount() override                               { return controller->getParameterCount(); }
+        tresult PLUGIN_API initialize (FUnknown* context) override { return controller->initialize (context); }
+        tresult PLUGIN_API terminate() override { return controller->terminate(); }
+        tresult PLUGIN_API setComponentState (IBStream* state) override { return controller->setComponentState (state); }
+        tresult PLUGIN_API setState (IBStream* state) override { return controller->setState (state); }
+        tresult PLUGIN_API getState (IBStream* state) override { return controller->getState (state); }
+        int32 PLUGIN_API getParameterCount() override { return controller->getParameterCount(); }
         tresult PLUGIN_API getParamStringByValue (Vst::ParamID id, Vst::ParamValue value, Vst::String128 text) override
-            { return controller->getParamStringByValue (id, value, text); }
+        {
+            return controller->getParamStringByValue (id, value, text);
+        }
         tresult PLUGIN_API getParamValueByString (Vst::ParamID id, Vst::TChar* text, Vst::ParamValue& value) override
-            { return controller->getParamValueByString (id, text, value); }
+        {
+            return controller->getParamValueByString (id, text, value);
+        }
         Vst::ParamValue PLUGIN_API normalizedParamToPlain (Vst::ParamID id, Vst::ParamValue value) override
-            { return controller->normalizedParamToPlain (id, value); }
+        {
+            return controller->normalizedParamToPlain (id, value);
+        }
         Vst::ParamValue PLUGIN_API plainParamToNormalized (Vst::ParamID id, Vst::ParamValue value) override
-            { return controller->plainParamToNormalized (id, value); }
-        Vst::ParamValue PLUGIN_API getParamNormalized (Vst::ParamID id) override    { return controller->getParamNormalized (id); }
+        {
+            return controller->plainParamToNormalized (id, value);
+        }
+        Vst::ParamValue PLUGIN_API getParamNormalized (Vst::ParamID id) override { return controller->getParamNormalized (id); }
         tresult PLUGIN_API setParamNormalized (Vst::ParamID id, Vst::ParamValue value) override
-            { return controller->setParamNormalized (id, value); }
+        {
+            return controller->setParamNormalized (id, value);
+        }
         tresult PLUGIN_API setComponentHandler (Vst::IComponentHandler* handler) override
-            { return controller->setComponentHandler (handler); }
-        IPlugView* PLUGIN_API createView (FIDString name) override                  { return controller->createView (name); }
+        {
+            return controller->setComponentHandler (handler);
+        }
+        IPlugView* PLUGIN_API createView (FIDString name) override { return controller->createView (name); }
 
         //==============================================================================
-        tresult PLUGIN_API setKnobMode (Vst::KnobMode mode) override                { return controller2->setKnobMode (mode); }
-        tresult PLUGIN_API openHelp (TBool onlyCheck) override                      { return controller2->openHelp (onlyCheck); }
-        tresult PLUGIN_API openAboutBox (TBool onlyCheck) override                  { return controller2->openAboutBox (onlyCheck); }
+        tresult PLUGIN_API setKnobMode (Vst::KnobMode mode) override { return controller2->setKnobMode (mode); }
+        tresult PLUGIN_API openHelp (TBool onlyCheck) override { return controller2->openHelp (onlyCheck); }
+        tresult PLUGIN_API openAboutBox (TBool onlyCheck) override { return controller2->openAboutBox (onlyCheck); }
 
         tresult PLUGIN_API getMidiControllerAssignment (int32 bus, int16 channel, Vst::CtrlNumber number, Vst::ParamID& id) override
-            { return midiMapping->getMidiControllerAssignment (bus, channel, number, id); }
+        {
+            return midiMapping->getMidiControllerAssignment (bus, channel, number, id);
+        }
 
         //==============================================================================
 
@@ -154,7 +168,10 @@ namespace
         }
 
         template <typename Interface>
-        Interface* queried() { return zirod::vst3::interfaceOf<Interface> (*inner); }
+        Interface* queried()
+        {
+            return zirod::vst3::interfaceOf<Interface> (*inner);
+        }
 
         template <typename Interface>
         tresult handOut (Interface* self, void** obj)

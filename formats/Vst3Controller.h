@@ -3,7 +3,10 @@
 // The VST3 plugin's edit controller as hosts see it (Vst3Entry.cpp makes every one the
 // factory creates pass through here).
 
-namespace Steinberg { class FUnknown; }
+namespace Steinberg
+{
+    class FUnknown;
+}
 
 namespace zirod
 {

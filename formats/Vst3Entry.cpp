@@ -95,9 +95,9 @@ namespace
             if (sameIid (wanted, FUnknown::iid) || sameIid (wanted, IPluginBase::iid) || sameIid (wanted, Vst::IComponent::iid))
                 return handOut (static_cast<Vst::IComponent*> (this), obj);
 
-            if (sameIid (wanted, Vst::IAudioProcessor::iid))             return handOut (static_cast<Vst::IAudioProcessor*> (this), obj);
-            if (sameIid (wanted, Vst::IUnitInfo::iid))                   return handOut (static_cast<Vst::IUnitInfo*> (this), obj);
-            if (sameIid (wanted, Vst::IConnectionPoint::iid))            return handOut (static_cast<Vst::IConnectionPoint*> (this), obj);
+            if (sameIid (wanted, Vst::IAudioProcessor::iid)) return handOut (static_cast<Vst::IAudioProcessor*> (this), obj);
+            if (sameIid (wanted, Vst::IUnitInfo::iid)) return handOut (static_cast<Vst::IUnitInfo*> (this), obj);
+            if (sameIid (wanted, Vst::IConnectionPoint::iid)) return handOut (static_cast<Vst::IConnectionPoint*> (this), obj);
             if (sameIid (wanted, Vst::IProcessContextRequirements::iid)) return handOut (static_cast<Vst::IProcessContextRequirements*> (this), obj);
 
             // the framework's private ones, asked for by its own edit controller
@@ -135,37 +135,45 @@ namespace
             return result;
         }
 
-        tresult PLUGIN_API initialize (FUnknown* context) override                  { return component->initialize (context); }
-        tresult PLUGIN_API terminate() override                                     { return component->terminate(); }
-        tresult PLUGIN_API getControllerClassId (TUID classId) override             { return component->getControllerClassId (classId); }
-        tresult PLUGIN_API setIoMode (Vst::IoMode mode) override                    { return component->setIoMode (mode); }
+        tresult PLUGIN_API initialize (FUnknown* context) override { return component->initialize (context); }
+        tresult PLUGIN_API terminate() override { return component->terminate(); }
+        tresult PLUGIN_API getControllerClassId (TUID classId) override { return component->getControllerClassId (classId); }
+        tresult PLUGIN_API setIoMode (Vst::IoMode mode) override { return component->setIoMode (mode); }
         int32 PLUGIN_API getBusCount (Vst::MediaType type, Vst::BusDirection dir) override { return component->getBusCount (type, dir); }
         tresult PLUGIN_API getBusInfo (Vst::MediaType type, Vst::BusDirection dir, int32 index, Vst::BusInfo& bus) override
-            { return component->getBusInfo (type, dir, index, bus); }
+        {
+            return component->getBusInfo (type, dir, index, bus);
+        }
         tresult PLUGIN_API getRoutingInfo (Vst::RoutingInfo& in, Vst::RoutingInfo& out) override { return component->getRoutingInfo (in, out); }
         tresult PLUGIN_API activateBus (Vst::MediaType type, Vst::BusDirection dir, int32 index, TBool state) override
-            { return component->activateBus (type, dir, index, state); }
-        tresult PLUGIN_API setActive (TBool state) override                         { return component->setActive (state); }
-        tresult PLUGIN_API getState (IBStream* state) override                      { return component->getState (state); }
+        {
+            return component->activateBus (type, dir, index, state);
+        }
+        tresult PLUGIN_API setActive (TBool state) override { return component->setActive (state); }
+        tresult PLUGIN_API getState (IBStream* state) override { return component->getState (state); }
 
         //==============================================================================
         tresult PLUGIN_API setBusArrangements (Vst::SpeakerArrangement* inputs, int32 numIns,
                                                Vst::SpeakerArrangement* outputs, int32 numOuts) override
-            { return processor->setBusArrangements (inputs, numIns, outputs, numOuts); }
+        {
+            return processor->setBusArrangements (inputs, numIns, outputs, numOuts);
+        }
         tresult PLUGIN_API getBusArrangement (Vst::BusDirection dir, int32 index, Vst::SpeakerArrangement& arr) override
-            { return processor->getBusArrangement (dir, index, arr); }
-        tresult PLUGIN_API canProcessSampleSize (int32 size) override               { return processor->canProcessSampleSize (size); }
-        uint32 PLUGIN_API getLatencySamples() override                              { return processor->getLatencySamples(); }
-        tresult PLUGIN_API setupProcessing (Vst::ProcessSetup& setup) override      { return processor->setupProcessing (setup); }
-        tresult PLUGIN_API setProcessing (TBool state) override                     { return processor->setProcessing (state); }
-        tresult PLUGIN_API process (Vst::ProcessData& data) override                { return processor->process (data); }
-        uint32 PLUGIN_API getTailSamples() override                                 { return processor->getTailSamples(); }
+        {
+            return processor->getBusArrangement (dir, index, arr);
+        }
+        tresult PLUGIN_API canProcessSampleSize (int32 size) override { return processor->canProcessSampleSize (size); }
+        uint32 PLUGIN_API getLatencySamples() override { return processor->getLatencySamples(); }
+        tresult PLUGIN_API setupProcessing (Vst::ProcessSetup& setup) override { return processor->setupProcessing (setup); }
+        tresult PLUGIN_API setProcessing (TBool state) override { return processor->setProcessing (state); }
+        tresult PLUGIN_API process (Vst::ProcessData& data) override { return processor->process (data); }
+        uint32 PLUGIN_API getTailSamples() override { return processor->getTailSamples(); }
 
         //==============================================================================
 
         //==============================================================================
 
-        uint32 PLUGIN_API getProcessContextRequirements() override                  { return contextRequirements->getProcessContextRequirements(); }
+        uint32 PLUGIN_API getProcessContextRequirements() override { return contextRequirements->getProcessContextRequirements(); }
 
     private:
         ~GuardedComponent()
@@ -174,7 +182,10 @@ namespace
         }
 
         template <typename Interface>
-        Interface* queried() { return zirod::vst3::interfaceOf<Interface> (*inner); }
+        Interface* queried()
+        {
+            return zirod::vst3::interfaceOf<Interface> (*inner);
+        }
 
         template <typename Interface>
         tresult handOut (Interface* self, void** obj)
@@ -235,12 +246,12 @@ namespace
             return (uint32) remaining;
         }
 
-        tresult PLUGIN_API getFactoryInfo (PFactoryInfo* info) override                 { return inner3->getFactoryInfo (info); }
-        int32 PLUGIN_API countClasses() override                                        { return inner3->countClasses(); }
-        tresult PLUGIN_API getClassInfo (int32 index, PClassInfo* info) override        { return inner3->getClassInfo (index, info); }
-        tresult PLUGIN_API getClassInfo2 (int32 index, PClassInfo2* info) override      { return inner3->getClassInfo2 (index, info); }
+        tresult PLUGIN_API getFactoryInfo (PFactoryInfo* info) override { return inner3->getFactoryInfo (info); }
+        int32 PLUGIN_API countClasses() override { return inner3->countClasses(); }
+        tresult PLUGIN_API getClassInfo (int32 index, PClassInfo* info) override { return inner3->getClassInfo (index, info); }
+        tresult PLUGIN_API getClassInfo2 (int32 index, PClassInfo2* info) override { return inner3->getClassInfo2 (index, info); }
         tresult PLUGIN_API getClassInfoUnicode (int32 index, PClassInfoW* info) override { return inner3->getClassInfoUnicode (index, info); }
-        tresult PLUGIN_API setHostContext (FUnknown* context) override                  { return inner3->setHostContext (context); }
+        tresult PLUGIN_API setHostContext (FUnknown* context) override { return inner3->setHostContext (context); }
 
         tresult PLUGIN_API createInstance (FIDString cid, FIDString wanted, void** obj) override
         {

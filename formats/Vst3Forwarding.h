@@ -28,7 +28,7 @@ namespace zirod::vst3
         return found;
     }
 
-   JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor")
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor")
 
     /** The unit and program-list interface, every call passed on (the wrapper derives
         from this instead of Vst::IUnitInfo and sets units). */
@@ -38,28 +38,42 @@ namespace zirod::vst3
         using int32 = Steinberg::int32;
         using tresult = Steinberg::tresult;
 
-        int32 PLUGIN_API getUnitCount() override                                    { return units->getUnitCount(); }
-        tresult PLUGIN_API getUnitInfo (int32 index, Steinberg::Vst::UnitInfo& info) override  { return units->getUnitInfo (index, info); }
-        int32 PLUGIN_API getProgramListCount() override                             { return units->getProgramListCount(); }
+        int32 PLUGIN_API getUnitCount() override { return units->getUnitCount(); }
+        tresult PLUGIN_API getUnitInfo (int32 index, Steinberg::Vst::UnitInfo& info) override { return units->getUnitInfo (index, info); }
+        int32 PLUGIN_API getProgramListCount() override { return units->getProgramListCount(); }
         tresult PLUGIN_API getProgramListInfo (int32 index, Steinberg::Vst::ProgramListInfo& info) override
-            { return units->getProgramListInfo (index, info); }
+        {
+            return units->getProgramListInfo (index, info);
+        }
         tresult PLUGIN_API getProgramName (Steinberg::Vst::ProgramListID list, int32 index, Steinberg::Vst::String128 name) override
-            { return units->getProgramName (list, index, name); }
+        {
+            return units->getProgramName (list, index, name);
+        }
         tresult PLUGIN_API getProgramInfo (Steinberg::Vst::ProgramListID list, int32 index, Steinberg::Vst::CString attribute,
                                            Steinberg::Vst::String128 value) override
-            { return units->getProgramInfo (list, index, attribute, value); }
+        {
+            return units->getProgramInfo (list, index, attribute, value);
+        }
         tresult PLUGIN_API hasProgramPitchNames (Steinberg::Vst::ProgramListID list, int32 index) override
-            { return units->hasProgramPitchNames (list, index); }
+        {
+            return units->hasProgramPitchNames (list, index);
+        }
         tresult PLUGIN_API getProgramPitchName (Steinberg::Vst::ProgramListID list, int32 index, Steinberg::int16 pitch,
                                                 Steinberg::Vst::String128 name) override
-            { return units->getProgramPitchName (list, index, pitch, name); }
-        Steinberg::Vst::UnitID PLUGIN_API getSelectedUnit() override                { return units->getSelectedUnit(); }
-        tresult PLUGIN_API selectUnit (Steinberg::Vst::UnitID id) override          { return units->selectUnit (id); }
+        {
+            return units->getProgramPitchName (list, index, pitch, name);
+        }
+        Steinberg::Vst::UnitID PLUGIN_API getSelectedUnit() override { return units->getSelectedUnit(); }
+        tresult PLUGIN_API selectUnit (Steinberg::Vst::UnitID id) override { return units->selectUnit (id); }
         tresult PLUGIN_API getUnitByBus (Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir, int32 bus, int32 channel,
                                          Steinberg::Vst::UnitID& id) override
-            { return units->getUnitByBus (type, dir, bus, channel, id); }
+        {
+            return units->getUnitByBus (type, dir, bus, channel, id);
+        }
         tresult PLUGIN_API setUnitProgramData (int32 listOrUnit, int32 index, Steinberg::IBStream* data) override
-            { return units->setUnitProgramData (listOrUnit, index, data); }
+        {
+            return units->setUnitProgramData (listOrUnit, index, data);
+        }
 
     protected:
         Steinberg::Vst::IUnitInfo* units = nullptr;
@@ -69,13 +83,13 @@ namespace zirod::vst3
     class ForwardedConnectionPoint : public Steinberg::Vst::IConnectionPoint
     {
     public:
-        Steinberg::tresult PLUGIN_API connect (Steinberg::Vst::IConnectionPoint* other) override    { return connection->connect (other); }
+        Steinberg::tresult PLUGIN_API connect (Steinberg::Vst::IConnectionPoint* other) override { return connection->connect (other); }
         Steinberg::tresult PLUGIN_API disconnect (Steinberg::Vst::IConnectionPoint* other) override { return connection->disconnect (other); }
-        Steinberg::tresult PLUGIN_API notify (Steinberg::Vst::IMessage* message) override           { return connection->notify (message); }
+        Steinberg::tresult PLUGIN_API notify (Steinberg::Vst::IMessage* message) override { return connection->notify (message); }
 
     protected:
         Steinberg::Vst::IConnectionPoint* connection = nullptr;
     };
 
-   JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }

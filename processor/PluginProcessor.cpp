@@ -26,7 +26,7 @@ namespace
     /** The one sound: every voice plays it, on every note and channel. */
     struct RiserSound : juce::SynthesiserSound
     {
-        bool appliesToNote (int) override    { return true; }
+        bool appliesToNote (int) override { return true; }
         bool appliesToChannel (int) override { return true; }
     };
 
@@ -79,8 +79,8 @@ namespace
             clearCurrentNote();
         }
 
-        void pitchWheelMoved (int newValue) override   { voice.pitchBend = bendFor (newValue); }
-        void controllerMoved (int, int) override       {}
+        void pitchWheelMoved (int newValue) override { voice.pitchBend = bendFor (newValue); }
+        void controllerMoved (int, int) override {}
 
         riser::Voice* riserToRender() noexcept override
         {
@@ -92,7 +92,7 @@ namespace
             return &voice;
         }
 
-        void riserFellSilent() noexcept override   { clearCurrentNote(); }
+        void riserFellSilent() noexcept override { clearCurrentNote(); }
 
         void setCurrentPlaybackSampleRate (double newRate) override
         {
@@ -103,9 +103,9 @@ namespace
         }
 
         // what the processor publishes for the editor, and a fixed seed for repeatable takes
-        const riser::Voice& engineVoice() const noexcept override   { return voice; }
-        uint64_t getStartStamp() const noexcept            { return startStamp; }
-        void setSeedCounter (uint32_t seed) noexcept       { seedCounter = seed; }
+        const riser::Voice& engineVoice() const noexcept override { return voice; }
+        uint64_t getStartStamp() const noexcept { return startStamp; }
+        void setSeedCounter (uint32_t seed) noexcept { seedCounter = seed; }
 
     private:
         // the wheel bends by +-2 semitones: 0 gives -2, 8192 none, 16383 just under +2
@@ -159,18 +159,18 @@ juce::AudioProcessorValueTreeState::ParameterLayout ZereRiserProcessor::createLa
 }
 
 //==============================================================================
-const juce::String ZereRiserProcessor::getName() const            { return "Yon's Zirod"; }
-double ZereRiserProcessor::getTailLengthSeconds() const            { return 6.0; }
-bool ZereRiserProcessor::acceptsMidi() const                       { return true; }
-bool ZereRiserProcessor::producesMidi() const                      { return false; }
-bool ZereRiserProcessor::isMidiEffect() const                      { return false; }
-bool ZereRiserProcessor::hasEditor() const                         { return true; }
-int ZereRiserProcessor::getNumPrograms()                           { return 1; }
-int ZereRiserProcessor::getCurrentProgram()                        { return 0; }
-void ZereRiserProcessor::setCurrentProgram (int)                   {}
-const juce::String ZereRiserProcessor::getProgramName (int)        { return {}; }
+const juce::String ZereRiserProcessor::getName() const { return "Yon's Zirod"; }
+double ZereRiserProcessor::getTailLengthSeconds() const { return 6.0; }
+bool ZereRiserProcessor::acceptsMidi() const { return true; }
+bool ZereRiserProcessor::producesMidi() const { return false; }
+bool ZereRiserProcessor::isMidiEffect() const { return false; }
+bool ZereRiserProcessor::hasEditor() const { return true; }
+int ZereRiserProcessor::getNumPrograms() { return 1; }
+int ZereRiserProcessor::getCurrentProgram() { return 0; }
+void ZereRiserProcessor::setCurrentProgram (int) {}
+const juce::String ZereRiserProcessor::getProgramName (int) { return {}; }
 void ZereRiserProcessor::changeProgramName (int, const juce::String&) {}
-void ZereRiserProcessor::releaseResources()                        {}
+void ZereRiserProcessor::releaseResources() {}
 
 bool ZereRiserProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -379,7 +379,7 @@ void ZereRiserProcessor::publishNewestVoice()
         const auto* candidate = dynamic_cast<const RiserSynthVoice*> (synth.voiceOnAudioThread (i));
 
         if (candidate != nullptr && candidate->engineVoice().envState != riser::Voice::Idle
-             && (newest == nullptr || candidate->getStartStamp() > newest->getStartStamp()))
+            && (newest == nullptr || candidate->getStartStamp() > newest->getStartStamp()))
             newest = candidate;
     }
 

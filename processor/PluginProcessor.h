@@ -92,17 +92,17 @@ public:
     void setVoiceSeeds (uint32_t firstSeed);
 
     /** The parameters' raw values and objects by name, looked up once. */
-    const zirod::ParameterHandles& parameters() const noexcept   { return handles; }
+    const zirod::ParameterHandles& parameters() const noexcept { return handles; }
 
     /** How the voices render: side by side in vector lanes (the default where the
         processor has AVX2 and FMA) or voice by voice, the reference the lanes are
         compared with. Call it before playing, not while the audio thread runs. */
-    void setVoicePath (riser::VoiceBank::Path path) noexcept   { synth.setVoicePath (path); }
-    riser::VoiceBank::Path voicePath() const noexcept          { return synth.voicePath(); }
+    void setVoicePath (riser::VoiceBank::Path path) noexcept { synth.setVoicePath (path); }
+    riser::VoiceBank::Path voicePath() const noexcept { return synth.voicePath(); }
 
     /** Shows the notes that came in with the blocks on the on-screen keyboard's state.
         Message thread; the editor's timer calls it. */
-    void showIncomingNotes()   { keyboardBridge.showIncomingNotes(); }
+    void showIncomingNotes() { keyboardBridge.showIncomingNotes(); }
 
     //==============================================================================
     juce::AudioProcessorValueTreeState apvts;
@@ -112,14 +112,14 @@ public:
     std::atomic<float> sweepPosition { -1.0f };   // the newest voice's stage and progress: zirod::PublishedSweep
     std::atomic<float> sweepStartNote { 48.0f };
     std::atomic<float> sweepEndNote { 72.0f };
-    std::atomic<float> currentBpm { 120.0f };       // the host's tempo, or the tempo knob's while it has none
+    std::atomic<float> currentBpm { 120.0f };   // the host's tempo, or the tempo knob's while it has none
     std::atomic<bool> hostTempo { false };
     std::atomic<bool> sweepUpAndBack { false };
     std::atomic<bool> sweepReturning { false };
     std::atomic<int32_t> timeSigNumerator { 4 };
     std::atomic<int32_t> timeSigDenominator { 4 };
-    std::atomic<int32_t> curveVersion { 0 };        // counts setCurve calls; the display re-reads on change
-    std::atomic<int32_t> refusedStates { 0 };       // counts state blocks that were not ours; the editor tells the user
+    std::atomic<int32_t> curveVersion { 0 };   // counts setCurve calls; the display re-reads on change
+    std::atomic<int32_t> refusedStates { 0 };   // counts state blocks that were not ours; the editor tells the user
 
 private:
     zirod::ParameterHandles handles;   // after apvts, whose parameters it points at

@@ -43,15 +43,15 @@ public:
     };
 
     /** The lanes where the processor has them, else voice by voice; for comparisons. */
-    void setVoicePath (riser::VoiceBank::Path path) noexcept   { bank.setPath (path); }
-    riser::VoiceBank::Path voicePath() const noexcept          { return bank.path(); }
+    void setVoicePath (riser::VoiceBank::Path path) noexcept { bank.setPath (path); }
+    riser::VoiceBank::Path voicePath() const noexcept { return bank.path(); }
 
     /** Whether any voice rendered since the last call. Audio thread. */
-    bool takeWhetherVoicesSounded() noexcept   { return std::exchange (voicesSounded, false); }
+    bool takeWhetherVoicesSounded() noexcept { return std::exchange (voicesSounded, false); }
 
     /** A voice by index without the synthesiser's lock (getVoice takes it): for the audio
         thread, the only thread that renders, after the voices were added. */
-    const juce::SynthesiserVoice* voiceOnAudioThread (int index) const noexcept   { return voices[index]; }
+    const juce::SynthesiserVoice* voiceOnAudioThread (int index) const noexcept { return voices[index]; }
 
 protected:
     juce::SynthesiserVoice* findVoiceToSteal (juce::SynthesiserSound* soundToPlay,

@@ -9,7 +9,7 @@
 namespace zirod
 {
 
-/** What the framework's VST3 wrapper may be given of a component state a host hands
+    /** What the framework's VST3 wrapper may be given of a component state a host hands
     back, written into forFramework; false when none of it may reach the wrapper.
 
     The wrapper saves the instrument's block, eight zero bytes, its own data (the host's
@@ -27,9 +27,9 @@ namespace zirod
     - any other data is replaced by none, so the bypass keeps its setting and the
       instrument's block goes on to its own reader.
     A state larger than kMaxStateBytes is refused. */
-bool vst3StateForFramework (const void* data, size_t sizeInBytes, juce::MemoryBlock& forFramework);
+    bool vst3StateForFramework (const void* data, size_t sizeInBytes, juce::MemoryBlock& forFramework);
 
-/** The most the framework's VST3 wrapper adds behind the instrument's block when it saves. */
-size_t vst3WrapperBytes();
+    /** The most the framework's VST3 wrapper adds behind the instrument's block when it saves. */
+    size_t vst3WrapperBytes();
 
-} // namespace zirod
+}   // namespace zirod

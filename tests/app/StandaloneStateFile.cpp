@@ -19,8 +19,8 @@
 namespace
 {
     const std::pair<const char*, float> kSeededValues[] = {
-        { "noise", 3 }, { "length", 18 }, { "tempo", 97.5f }, { "curveMode", 1 },
-        { "cutoff", 2500 }, { "gain", -6.5f }, { "direction", 2 } };
+        { "noise", 3 }, { "length", 18 }, { "tempo", 97.5f }, { "curveMode", 1 }, { "cutoff", 2500 }, { "gain", -6.5f }, { "direction", 2 }
+    };
 
     constexpr auto kLooseCurve = "0 0|0.25 0.75 0.5|1 1";
     constexpr auto kNormalisedCurve = "0.00000 0.00000 0.0000|0.25000 0.75000 0.5000|1.00000 1.00000 0.0000";
@@ -67,7 +67,7 @@ namespace
     juce::String settingsWithState (const juce::String& base64)
     {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n  <VALUE name=\"filterState\" val=\""
-             + base64 + "\"/>\n</PROPERTIES>\n";
+            + base64 + "\"/>\n</PROPERTIES>\n";
     }
 
     /** Settings files the framework would read without a word while losing the state in
@@ -108,11 +108,15 @@ namespace
         {
             std::string tags;
 
-            for (int i = 0; i < 100000; ++i) tags += "&lt;a&gt;";
-            for (int i = 0; i < 100000; ++i) tags += "&lt;/a&gt;";
+            for (int i = 0; i < 100000; ++i)
+                tags += "&lt;a&gt;";
+            for (int i = 0; i < 100000; ++i)
+                tags += "&lt;/a&gt;";
 
             return settingsFile.replaceWithText (seeded.substring (0, endOfState) + "\n  <VALUE name=\"audioSetup\" val=\""
-                                                 + juce::String (tags) + "\"/>\n</PROPERTIES>\n") ? 0 : 1;
+                                                 + juce::String (tags) + "\"/>\n</PROPERTIES>\n")
+                ? 0
+                : 1;
         }
 
         std::cerr << "unknown case " << kind << "\n";
@@ -189,7 +193,7 @@ int main (int argc, char** argv)
     const juce::File settingsFile (juce::String::fromUTF8 (argv[argc - 1]));
 
     if (command == "refused") return refused (argv[2], settingsFile);
-    if (command == "seed")  return seed (settingsFile);
+    if (command == "seed") return seed (settingsFile);
     if (command == "check") return check (settingsFile);
 
     std::cerr << "unknown command " << command << "\n";

@@ -15,7 +15,7 @@ namespace
 {
     struct ChoiceRow : ::testing::Test
     {
-        juce::RangedAudioParameter& parameter (const char* id)   { return *processor.apvts.getParameter (id); }
+        juce::RangedAudioParameter& parameter (const char* id) { return *processor.apvts.getParameter (id); }
 
         void setChoice (const char* id, int index)
         {
@@ -137,7 +137,11 @@ TEST_F (ChoiceRow, TooltipsGoToTheButtonsInOrder)
 
 TEST_F (ChoiceRow, ButtonsJoinAtTheirInnerEdges)
 {
-    const struct { const char* id; int count; } rows[] = { { "play", 2 }, { "direction", 3 }, { "noise", 7 } };
+    const struct
+    {
+        const char* id;
+        int count;
+    } rows[] = { { "play", 2 }, { "direction", 3 }, { "noise", 7 } };
 
     for (const auto& r : rows)
     {
@@ -176,7 +180,7 @@ TEST_F (ChoiceRow, WidthsFollowTheTextsAndFillTheRow)
     {
         const auto bounds = row.getButton (i)->getBounds();
         SCOPED_TRACE (i);
-        EXPECT_EQ (bounds.getX(), edge);          // no gap, no overlap
+        EXPECT_EQ (bounds.getX(), edge);   // no gap, no overlap
         EXPECT_EQ (bounds.getY(), 0);
         EXPECT_EQ (bounds.getHeight(), 30);
         EXPECT_NEAR ((float) bounds.getWidth(), 270.0f * weights[i] / total, 1.0f);
@@ -202,5 +206,5 @@ TEST_F (ChoiceRow, AParameterWithoutChoicesGivesAnEmptyRow)
     EXPECT_EQ (row.getNumChildComponents(), 0);
 
     row.setBounds (0, 0, 200, 28);   // lays out nothing
-    setChoice ("tone", 1);           // and follows nothing
+    setChoice ("tone", 1);   // and follows nothing
 }

@@ -14,9 +14,9 @@
 /** Reaches the display's drag state and its menu result, as a user's mouse would. */
 struct RiserDisplayTestAccess
 {
-    static RiserDisplay::Hit drag (const RiserDisplay& d)               { return d.drag; }
-    static RiserDisplay::Hit hover (const RiserDisplay& d)              { return d.hover; }
-    static void presetChosen (RiserDisplay& d, int result)              { d.presetChosen (result); }
+    static RiserDisplay::Hit drag (const RiserDisplay& d) { return d.drag; }
+    static RiserDisplay::Hit hover (const RiserDisplay& d) { return d.hover; }
+    static void presetChosen (RiserDisplay& d, int result) { d.presetChosen (result); }
 };
 
 /** A curve from (x, y, bend) triples, as written in a table. */
@@ -43,7 +43,7 @@ struct DisplayFixture : ::testing::Test
         display.setLookAndFeel (nullptr);
     }
 
-    juce::RangedAudioParameter& parameter (const char* id)   { return *processor.apvts.getParameter (id); }
+    juce::RangedAudioParameter& parameter (const char* id) { return *processor.apvts.getParameter (id); }
 
     void setPlain (const char* id, float plainValue)
     {
@@ -51,7 +51,7 @@ struct DisplayFixture : ::testing::Test
         p.setValueNotifyingHost (p.convertTo0to1 (plainValue));
     }
 
-    float raw (const char* id) const   { return processor.apvts.getRawParameterValue (id)->load(); }
+    float raw (const char* id) const { return processor.apvts.getRawParameterValue (id)->load(); }
 
     /** A riser sounding as the audio thread would publish it, then one tick of the display. */
     void sound (float start, float end, float position, bool upAndBack = false, bool returning = false)
@@ -88,10 +88,10 @@ struct DisplayFixture : ::testing::Test
         display.refresh();
     }
 
-    RiserDisplay::Plot plot() const   { return display.plot(); }
+    RiserDisplay::Plot plot() const { return display.plot(); }
 
     /** Where a curve coordinate (progress, sweep position) is drawn. */
-    juce::Point<float> at (float curveProgress, float sweep) const   { return plot().curvePosition (curveProgress, sweep); }
+    juce::Point<float> at (float curveProgress, float sweep) const { return plot().curvePosition (curveProgress, sweep); }
 
     juce::MouseEvent event (juce::Point<float> position, juce::ModifierKeys mods = {}, int clicks = 1)
     {
@@ -102,8 +102,8 @@ struct DisplayFixture : ::testing::Test
                  juce::MouseInputSource::defaultTiltY, &display, &display, now, position, now, clicks, false };
     }
 
-    static juce::ModifierKeys left()    { return juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier); }
-    static juce::ModifierKeys right()   { return juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier); }
+    static juce::ModifierKeys left() { return juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier); }
+    static juce::ModifierKeys right() { return juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier); }
     static juce::ModifierKeys shiftLeft()
     {
         return juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);

@@ -11,15 +11,13 @@ using Content = ZereRiserEditor::Content;
 namespace
 {
     // a figure of the editor's size with one white dot at (100, 100)
-    const char* const kDotFigure =
-        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 980 680" width="980" height="680">)"
-        R"(<path d="M0 0 H980 V680 H0 Z" fill="none"/>)"
-        R"(<circle cx="100.5" cy="100.5" r="6" fill="#ffffff"/></svg>)";
+    const char* const kDotFigure = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 980 680" width="980" height="680">)"
+                                   R"(<path d="M0 0 H980 V680 H0 Z" fill="none"/>)"
+                                   R"(<circle cx="100.5" cy="100.5" r="6" fill="#ffffff"/></svg>)";
 
     // a badge that is one red square over its whole view box
-    const char* const kRedBadge =
-        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 120">)"
-        R"(<rect x="0" y="0" width="120" height="120" fill="#ff0000"/></svg>)";
+    const char* const kRedBadge = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 120">)"
+                                  R"(<rect x="0" y="0" width="120" height="120" fill="#ff0000"/></svg>)";
 
     const char* const kNoPicture = "";
 
@@ -67,7 +65,7 @@ namespace
     /** A child that covers part of the surface in opaque black, like a control would. */
     struct BlackPanel : juce::Component
     {
-        void paint (juce::Graphics& g) override   { g.fillAll (juce::Colours::black); }
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
     };
 }
 
@@ -117,8 +115,7 @@ TEST (EditorHeader, TitleNameRulesAndTaglineAreDrawn)
     Surface surface (kNoPicture, kNoPicture);
     const auto image = surface.paintedWith (-1.0f);
 
-    const auto inArea = [&image] (juce::Rectangle<int> area, std::function<bool (juce::Colour)> matches)
-    {
+    const auto inArea = [&image] (juce::Rectangle<int> area, std::function<bool (juce::Colour)> matches) {
         return countPixels (image.getClippedImage (area), matches);
     };
 
@@ -142,7 +139,10 @@ TEST (EditorHeader, TitleNameRulesAndTaglineAreDrawn)
 
 TEST (EditorHeader, ProductNameRulesKeepTheirGapAndLength)
 {
-    const struct { float textWidth; } cases[] = { { 0.0f }, { 80.0f }, { 150.0f }, { 180.0f }, { 196.0f }, { 400.0f } };
+    const struct
+    {
+        float textWidth;
+    } cases[] = { { 0.0f }, { 80.0f }, { 150.0f }, { 180.0f }, { 196.0f }, { 400.0f } };
 
     for (const auto& c : cases)
     {
@@ -177,7 +177,12 @@ TEST (EditorGlow, SwellsWithTheRisersProgress)
     Surface surface (kNoPicture, kNoPicture);
     const auto none = surface.paintedWith (-1.0f);
 
-    const struct { float progress; float alpha; int radius; } cases[] = {
+    const struct
+    {
+        float progress;
+        float alpha;
+        int radius;
+    } cases[] = {
         { 0.0f, 26.0f, 70 },
         { 0.5f, 61.0f, 125 },
         { 1.0f, 97.0f, 180 },
@@ -342,31 +347,33 @@ TEST (EditorPreview, WritesTheSurfaceWithItsPiecesInPlace)
     juce::OwnedArray<juce::Component> pieces;
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> attachments;
 
-    const auto add = [&] (juce::Component* piece, juce::Rectangle<int> bounds) -> juce::Component&
-    {
+    const auto add = [&] (juce::Component* piece, juce::Rectangle<int> bounds) -> juce::Component& {
         pieces.add (piece);
         piece->setBounds (bounds);
         content.addAndMakeVisible (piece);
         return *piece;
     };
 
-    const auto caption = [&] (const char* text, juce::Rectangle<int> bounds)
-    {
+    const auto caption = [&] (const char* text, juce::Rectangle<int> bounds) {
         auto* label = new juce::Label ({}, juce::String::fromUTF8 (text));
         label->setJustificationType (juce::Justification::centredRight);
         add (label, bounds);
     };
 
-    const auto row = [&] (const char* id, juce::Rectangle<int> bounds)
-    {
+    const auto row = [&] (const char* id, juce::Rectangle<int> bounds) {
         add (new ChoiceButtons (*processor.apvts.getParameter (id), {}), bounds);
     };
 
-    caption ("RAUSCHEN", { 376, 12, 90, 28 });   row ("noise", { 472, 12, 490, 28 });
-    caption ("SPIEL", { 376, 46, 90, 28 });      row ("play", { 472, 46, 180, 28 });
-    caption ("FILTER", { 658, 46, 64, 28 });     row ("filter", { 728, 46, 234, 28 });
-    caption ("RICHTUNG", { 200, 112, 84, 30 });  row ("direction", { 290, 112, 270, 30 });
-    caption ("ZIEL", { 570, 112, 46, 30 });      row ("targetMode", { 622, 112, 160, 30 });
+    caption ("RAUSCHEN", { 376, 12, 90, 28 });
+    row ("noise", { 472, 12, 490, 28 });
+    caption ("SPIEL", { 376, 46, 90, 28 });
+    row ("play", { 472, 46, 180, 28 });
+    caption ("FILTER", { 658, 46, 64, 28 });
+    row ("filter", { 728, 46, 234, 28 });
+    caption ("RICHTUNG", { 200, 112, 84, 30 });
+    row ("direction", { 290, 112, 270, 30 });
+    caption ("ZIEL", { 570, 112, 46, 30 });
+    row ("targetMode", { 622, 112, 160, 30 });
 
     const char* const ids[] = { "tone", "rough", "cutoff", "resonance", "tracking", "curve",
                                 "swell", "swirl", "width", "release", "hall", "gain" };

@@ -26,18 +26,18 @@ namespace
     };
 
     const KnobRow kKnobs[] = {
-        { "tone",      "Ton",         "Wie deutlich der Zirod einen Ton hat: von reinem Rauschen bis zum klar gestimmten Heulen" },
-        { "rough",     "Rauheit",     "Von weichem, dunklem Rauschen bis zu scharfem Zischen" },
-        { "cutoff",    "Cutoff",      "Grenzfrequenz des Filters am Anfang des Risers" },
-        { "resonance", "Resonanz",    "Betonung an der Grenzfrequenz – weit aufgedreht pfeift das Filter mit" },
-        { "tracking",  "Mitlauf",     "Wie weit das Filter dem Ton folgt: 0 % steht still, 100 % läuft mit, 200 % doppelt so weit" },
-        { "curve",     "Kurve",       "Verlauf des Anstiegs: früh steil oder erst zum Schluss" },
-        { "swell",     "Anschwellen", "Wie stark die Lautstärke mit dem Zirod wächst" },
-        { "swirl",     "Wirbel",      "Tremolo, das zum Ende hin immer schneller wird" },
-        { "width",     "Breite",      "Stereobreite, die mit dem Zirod aufgeht" },
-        { "release",   "Ausklang",    "Nachklingen nach dem Ende des Risers bzw. nach dem Loslassen" },
-        { "hall",      "Hall",        "Großer Raum" },
-        { "gain",      "Lautstärke",  "Ausgangspegel" },
+        { "tone", "Ton", "Wie deutlich der Zirod einen Ton hat: von reinem Rauschen bis zum klar gestimmten Heulen" },
+        { "rough", "Rauheit", "Von weichem, dunklem Rauschen bis zu scharfem Zischen" },
+        { "cutoff", "Cutoff", "Grenzfrequenz des Filters am Anfang des Risers" },
+        { "resonance", "Resonanz", "Betonung an der Grenzfrequenz – weit aufgedreht pfeift das Filter mit" },
+        { "tracking", "Mitlauf", "Wie weit das Filter dem Ton folgt: 0 % steht still, 100 % läuft mit, 200 % doppelt so weit" },
+        { "curve", "Kurve", "Verlauf des Anstiegs: früh steil oder erst zum Schluss" },
+        { "swell", "Anschwellen", "Wie stark die Lautstärke mit dem Zirod wächst" },
+        { "swirl", "Wirbel", "Tremolo, das zum Ende hin immer schneller wird" },
+        { "width", "Breite", "Stereobreite, die mit dem Zirod aufgeht" },
+        { "release", "Ausklang", "Nachklingen nach dem Ende des Risers bzw. nach dem Loslassen" },
+        { "hall", "Hall", "Großer Raum" },
+        { "gain", "Lautstärke", "Ausgangspegel" },
     };
 
     void expectButtons (ChoiceButtons& row, std::initializer_list<const char*> texts,
@@ -120,7 +120,8 @@ TEST_F (EditorOnProcessor, ChoiceRowsCarryTheirChoicesAndTooltips)
                    { "Beim Drücken vom gespielten Ton nach oben",
                      "Beim Drücken vom gespielten Ton nach unten (Downlifter)",
                      "Beim Drücken hinauf, beim Loslassen auf demselben Weg zurück zum gespielten Ton. "
-                     "Bei \xe2\x80\x9e" "Einmalig\xe2\x80\x9c geht es oben sofort wieder hinunter." });
+                     "Bei \xe2\x80\x9e"
+                     "Einmalig\xe2\x80\x9c geht es oben sofort wieder hinunter." });
 
     expectButtons (Access::targetModeButtons (editor), { "Oktaven", "Zielton" },
                    { "Endton = gespielter Ton plus Oktaven",
@@ -129,7 +130,15 @@ TEST_F (EditorOnProcessor, ChoiceRowsCarryTheirChoicesAndTooltips)
 
 TEST_F (EditorOnProcessor, ComboBoxesListTheirParametersChoices)
 {
-    const struct { juce::ComboBox& box; const char* id; int items; const char* first; const char* shown; const char* tooltip; } cases[] = {
+    const struct
+    {
+        juce::ComboBox& box;
+        const char* id;
+        int items;
+        const char* first;
+        const char* shown;
+        const char* tooltip;
+    } cases[] = {
         { Access::lengthBox (editor), "length", 21, "1/32", "1 Takt",
           "Länge des Risers als Notenwert, passend zum Tempo der DAW (T = Triole, Punkt = punktiert)" },
         { Access::octavesBox (editor), "octaves", 6, "1 Okt", "2 Okt",
@@ -167,14 +176,18 @@ TEST_F (EditorOnProcessor, ComboBoxesListTheirParametersChoices)
 
 TEST_F (EditorOnProcessor, CaptionsNameTheirSections)
 {
-    const struct { juce::Label& label; const char* text; } cases[] = {
-        { Access::noiseCaption (editor),     "RAUSCHEN" },
-        { Access::playCaption (editor),      "SPIEL" },
-        { Access::filterCaption (editor),    "FILTER" },
-        { Access::lengthCaption (editor),    "LÄNGE" },
+    const struct
+    {
+        juce::Label& label;
+        const char* text;
+    } cases[] = {
+        { Access::noiseCaption (editor), "RAUSCHEN" },
+        { Access::playCaption (editor), "SPIEL" },
+        { Access::filterCaption (editor), "FILTER" },
+        { Access::lengthCaption (editor), "LÄNGE" },
         { Access::directionCaption (editor), "RICHTUNG" },
-        { Access::targetCaption (editor),    "ZIEL" },
-        { Access::tempoCaption (editor),     "TEMPO" },
+        { Access::targetCaption (editor), "ZIEL" },
+        { Access::tempoCaption (editor), "TEMPO" },
     };
 
     for (const auto& c : cases)
@@ -278,8 +291,7 @@ TEST_F (EditorOnProcessor, TooltipsKeepTheirSizeAtEveryScale)
     // the tooltip window sits on the editor itself, outside the scaled surface
     EXPECT_EQ (tooltips.getParentComponent(), &editor);
 
-    const auto shownSize = [&] (int width)
-    {
+    const auto shownSize = [&] (int width) {
         editor.setSize (width, width * 680 / 980);
         tooltips.displayTip (hall.localPointToGlobal (juce::Point<int> (30, 30)), hall.getTooltip());
         const auto size = tooltips.getBounds().withZeroOrigin();

@@ -16,17 +16,21 @@ namespace
     // A voice that only notes which notes the synthesiser gave it.
     struct AnySound : juce::SynthesiserSound
     {
-        bool appliesToNote (int) override    { return true; }
+        bool appliesToNote (int) override { return true; }
         bool appliesToChannel (int) override { return true; }
     };
 
     struct RecordingVoice : juce::SynthesiserVoice
     {
-        bool canPlaySound (juce::SynthesiserSound*) override   { return true; }
+        bool canPlaySound (juce::SynthesiserSound*) override { return true; }
         void startNote (int note, float, juce::SynthesiserSound*, int) override { started.push_back (note); }
-        void stopNote (float, bool) override                   { ++stopped; clearCurrentNote(); }
-        void pitchWheelMoved (int) override                    {}
-        void controllerMoved (int, int) override               {}
+        void stopNote (float, bool) override
+        {
+            ++stopped;
+            clearCurrentNote();
+        }
+        void pitchWheelMoved (int) override {}
+        void controllerMoved (int, int) override {}
         void renderNextBlock (juce::AudioBuffer<float>&, int, int) override {}
 
         std::vector<int> started;
@@ -126,8 +130,7 @@ TEST_F (KeyboardOnProcessor, NotesFromTheHostLightTheirKeys)
     auto& keyboard = Access::keyboard (editor);
     const auto key = keyboard.getRectangleForKey (72).toNearestInt();
     juce::Image image;
-    const auto keyDown = [&]
-    {
+    const auto keyDown = [&] {
         image = render (keyboard);
         return (bool) coloursMatch (image.getPixelAt (key.getCentreX(), key.getBottom() - 20), juce::Colour (0xff8fe0ff), 24);
     };
@@ -165,7 +168,7 @@ namespace
             pumpMessages (20);
         }
 
-        bool noteOn() const   { return fixture.processor.keyboardState.isNoteOn (1, kKeyA); }
+        bool noteOn() const { return fixture.processor.keyboardState.isNoteOn (1, kKeyA); }
 
         /** Presses "a", says whether C3 sounded, and lets go again. */
         bool keyPlays()
@@ -177,9 +180,9 @@ namespace
             return played;
         }
 
-        juce::Slider& knob (size_t i)   { return Access::knob (editor, i).slider; }
+        juce::Slider& knob (size_t i) { return Access::knob (editor, i).slider; }
 
-        float plain (const char* id)    { return fixture.processor.apvts.getRawParameterValue (id)->load(); }
+        float plain (const char* id) { return fixture.processor.apvts.getRawParameterValue (id)->load(); }
     };
 }
 
@@ -277,23 +280,23 @@ TEST_F (KeysOnScreen, TypedValuesInTheValueBoxesMeanWhatTheySay)
         size_t knob;
         const char* parameterID;
         const char* typed;
-        float expected;     // plain value; NaN: what was there before stays
-        const char* shown;  // the box afterwards
+        float expected;   // plain value; NaN: what was there before stays
+        const char* shown;   // the box afterwards
     };
 
     const auto keep = std::numeric_limits<float>::quiet_NaN();
 
     const Typing typings[] = {
-        { 2,  "cutoff",  "1,5 kHz",   1500.0f, "1.5 kHz" },
-        { 2,  "cutoff",  "3k",        3000.0f, "3.0 kHz" },
-        { 2,  "cutoff",  "abc",       keep,    "3.0 kHz" },
-        { 9,  "release", "800 ms",    0.8f,    "800 ms" },
-        { 9,  "release", "1,2 s",     1.2f,    "1.20 s" },
-        { 5,  "curve",   "-40",       -0.4f,   "Früh 40 %" },
-        { 5,  "curve",   "Spaet 30",  0.3f,    "Spät 30 %" },
-        { 11, "gain",    "-3,5 dB",   -3.5f,   "-3.5 dB" },
-        { 0,  "tone",    "12,5 %",    0.125f,  "12 %" },   // ties go to the even neighbour
-        { 0,  "tone",    "lauter",    keep,    "12 %" },
+        { 2, "cutoff", "1,5 kHz", 1500.0f, "1.5 kHz" },
+        { 2, "cutoff", "3k", 3000.0f, "3.0 kHz" },
+        { 2, "cutoff", "abc", keep, "3.0 kHz" },
+        { 9, "release", "800 ms", 0.8f, "800 ms" },
+        { 9, "release", "1,2 s", 1.2f, "1.20 s" },
+        { 5, "curve", "-40", -0.4f, "Früh 40 %" },
+        { 5, "curve", "Spaet 30", 0.3f, "Spät 30 %" },
+        { 11, "gain", "-3,5 dB", -3.5f, "-3.5 dB" },
+        { 0, "tone", "12,5 %", 0.125f, "12 %" },   // ties go to the even neighbour
+        { 0, "tone", "lauter", keep, "12 %" },
     };
 
     for (const auto& t : typings)
@@ -324,12 +327,10 @@ TEST_F (KeysOnScreen, TypedValuesInTheValueBoxesMeanWhatTheySay)
 TEST_F (KeysOnScreen, CtrlZUndoesAndCtrlShiftZOrCtrlYRedoesCurveEdits)
 {
     auto& display = Access::display (editor);
-    const auto onScreen = [&] (float u, float v)
-    {
+    const auto onScreen = [&] (float u, float v) {
         return display.localPointToGlobal (display.plot().curvePosition (u, v)).roundToInt();
     };
-    const auto doubleClickAt = [&] (juce::Point<int> p)
-    {
+    const auto doubleClickAt = [&] (juce::Point<int> p) {
         xinput::clickAt (p);
         xinput::clickAt (p);
     };
@@ -340,7 +341,7 @@ TEST_F (KeysOnScreen, CtrlZUndoesAndCtrlShiftZOrCtrlYRedoesCurveEdits)
     ASSERT_TRUE (pumpUntil ([&] { return curve() != line; }));
     const auto knobCourse = curve();
 
-    doubleClickAt (onScreen (0.25f, 0.7f));  // a point added
+    doubleClickAt (onScreen (0.25f, 0.7f));   // a point added
     ASSERT_TRUE (pumpUntil ([&] { return curve() != knobCourse; }));
     const auto withPoint = curve();
     EXPECT_EQ (withPoint.numPoints, knobCourse.numPoints + 1);
@@ -351,10 +352,10 @@ TEST_F (KeysOnScreen, CtrlZUndoesAndCtrlShiftZOrCtrlYRedoesCurveEdits)
         std::initializer_list<const char*> modifiers;
         riser::CurveShape expected;
     } steps[] = {
-        { "z", { "Control_L" },              knobCourse },
-        { "z", { "Control_L" },              line },
-        { "z", { "Control_L", "Shift_L" },   knobCourse },
-        { "y", { "Control_L" },              withPoint },
+        { "z", { "Control_L" }, knobCourse },
+        { "z", { "Control_L" }, line },
+        { "z", { "Control_L", "Shift_L" }, knobCourse },
+        { "y", { "Control_L" }, withPoint },
     };
 
     for (const auto& s : steps)

@@ -10,42 +10,40 @@ namespace
     struct Placement
     {
         const char* name;
-        std::function<juce::Component& (ZereRiserEditor&)> component;
+        std::function<juce::Component&(ZereRiserEditor&)> component;
         juce::Rectangle<int> bounds;
     };
 
     std::vector<Placement> designLayout()
     {
         std::vector<Placement> table {
-            { "websiteLink",       [] (auto& e) -> juce::Component& { return Access::websiteLink (e); },       { 18, 8, 330, 92 } },
-            { "noiseCaption",      [] (auto& e) -> juce::Component& { return Access::noiseCaption (e); },      { 376, 12, 90, 28 } },
-            { "noiseButtons",      [] (auto& e) -> juce::Component& { return Access::noiseButtons (e); },      { 472, 12, 490, 28 } },
-            { "playCaption",       [] (auto& e) -> juce::Component& { return Access::playCaption (e); },       { 376, 46, 90, 28 } },
-            { "playButtons",       [] (auto& e) -> juce::Component& { return Access::playButtons (e); },       { 472, 46, 180, 28 } },
-            { "filterCaption",     [] (auto& e) -> juce::Component& { return Access::filterCaption (e); },     { 658, 46, 64, 28 } },
-            { "filterButtons",     [] (auto& e) -> juce::Component& { return Access::filterButtons (e); },     { 728, 46, 234, 28 } },
-            { "tempoCaption",      [] (auto& e) -> juce::Component& { return Access::tempoCaption (e); },      { 376, 80, 90, 24 } },
-            { "tempoSlider",       [] (auto& e) -> juce::Component& { return Access::tempoSlider (e); },       { 472, 80, 180, 24 } },
-            { "tempoLabel",        [] (auto& e) -> juce::Component& { return Access::tempoLabel (e); },        { 662, 80, 300, 24 } },
-            { "lengthCaption",     [] (auto& e) -> juce::Component& { return Access::lengthCaption (e); },     { 16, 112, 56, 30 } },
-            { "lengthBox",         [] (auto& e) -> juce::Component& { return Access::lengthBox (e); },         { 78, 112, 112, 30 } },
-            { "directionCaption",  [] (auto& e) -> juce::Component& { return Access::directionCaption (e); },  { 200, 112, 84, 30 } },
-            { "directionButtons",  [] (auto& e) -> juce::Component& { return Access::directionButtons (e); },  { 290, 112, 270, 30 } },
-            { "targetCaption",     [] (auto& e) -> juce::Component& { return Access::targetCaption (e); },     { 570, 112, 46, 30 } },
+            { "websiteLink", [] (auto& e) -> juce::Component& { return Access::websiteLink (e); }, { 18, 8, 330, 92 } },
+            { "noiseCaption", [] (auto& e) -> juce::Component& { return Access::noiseCaption (e); }, { 376, 12, 90, 28 } },
+            { "noiseButtons", [] (auto& e) -> juce::Component& { return Access::noiseButtons (e); }, { 472, 12, 490, 28 } },
+            { "playCaption", [] (auto& e) -> juce::Component& { return Access::playCaption (e); }, { 376, 46, 90, 28 } },
+            { "playButtons", [] (auto& e) -> juce::Component& { return Access::playButtons (e); }, { 472, 46, 180, 28 } },
+            { "filterCaption", [] (auto& e) -> juce::Component& { return Access::filterCaption (e); }, { 658, 46, 64, 28 } },
+            { "filterButtons", [] (auto& e) -> juce::Component& { return Access::filterButtons (e); }, { 728, 46, 234, 28 } },
+            { "tempoCaption", [] (auto& e) -> juce::Component& { return Access::tempoCaption (e); }, { 376, 80, 90, 24 } },
+            { "tempoSlider", [] (auto& e) -> juce::Component& { return Access::tempoSlider (e); }, { 472, 80, 180, 24 } },
+            { "tempoLabel", [] (auto& e) -> juce::Component& { return Access::tempoLabel (e); }, { 662, 80, 300, 24 } },
+            { "lengthCaption", [] (auto& e) -> juce::Component& { return Access::lengthCaption (e); }, { 16, 112, 56, 30 } },
+            { "lengthBox", [] (auto& e) -> juce::Component& { return Access::lengthBox (e); }, { 78, 112, 112, 30 } },
+            { "directionCaption", [] (auto& e) -> juce::Component& { return Access::directionCaption (e); }, { 200, 112, 84, 30 } },
+            { "directionButtons", [] (auto& e) -> juce::Component& { return Access::directionButtons (e); }, { 290, 112, 270, 30 } },
+            { "targetCaption", [] (auto& e) -> juce::Component& { return Access::targetCaption (e); }, { 570, 112, 46, 30 } },
             { "targetModeButtons", [] (auto& e) -> juce::Component& { return Access::targetModeButtons (e); }, { 622, 112, 160, 30 } },
-            { "octavesBox",        [] (auto& e) -> juce::Component& { return Access::octavesBox (e); },        { 790, 112, 82, 30 } },
-            { "targetBox",         [] (auto& e) -> juce::Component& { return Access::targetBox (e); },         { 880, 112, 82, 30 } },
-            { "display",           [] (auto& e) -> juce::Component& { return Access::display (e); },           { 16, 152, 948, 184 } },
-            { "keyboard",          [] (auto& e) -> juce::Component& { return Access::keyboard (e); },          { 16, 482, 948, 184 } },
+            { "octavesBox", [] (auto& e) -> juce::Component& { return Access::octavesBox (e); }, { 790, 112, 82, 30 } },
+            { "targetBox", [] (auto& e) -> juce::Component& { return Access::targetBox (e); }, { 880, 112, 82, 30 } },
+            { "display", [] (auto& e) -> juce::Component& { return Access::display (e); }, { 16, 152, 948, 184 } },
+            { "keyboard", [] (auto& e) -> juce::Component& { return Access::keyboard (e); }, { 16, 482, 948, 184 } },
         };
 
         for (size_t i = 0; i < 12; ++i)
         {
             const auto column = 79 * (int) i;
-            table.push_back ({ "knob caption", [i] (auto& e) -> juce::Component& { return Access::knob (e, i).caption; },
-                               { 12 + column, 344, 87, 18 } });
-            table.push_back ({ "knob slider", [i] (auto& e) -> juce::Component& { return Access::knob (e, i).slider; },
-                               { 20 + column, 362, 71, 104 } });
+            table.push_back ({ "knob caption", [i] (auto& e) -> juce::Component& { return Access::knob (e, i).caption; }, { 12 + column, 344, 87, 18 } });
+            table.push_back ({ "knob slider", [i] (auto& e) -> juce::Component& { return Access::knob (e, i).slider; }, { 20 + column, 362, 71, 104 } });
         }
 
         return table;
@@ -102,7 +100,11 @@ TEST (EditorLayout, TheSurfaceScalesAsAWholeWithTheWidth)
     EXPECT_EQ (editor.getWidth(), 980);
     EXPECT_EQ (editor.getHeight(), 680);
 
-    const struct { int width; float scale; } cases[] = { { 735, 0.75f }, { 980, 1.0f }, { 1960, 2.0f } };
+    const struct
+    {
+        int width;
+        float scale;
+    } cases[] = { { 735, 0.75f }, { 980, 1.0f }, { 1960, 2.0f } };
 
     for (const auto& c : cases)
     {
@@ -144,13 +146,16 @@ TEST (EditorLayout, ResizingKeepsTheRatioWithinItsLimits)
     const juce::Rectangle<int> screen { 0, 0, 5000, 5000 };
     const juce::Rectangle<int> designSize { 0, 0, 980, 680 };
 
-    const struct { int width, height, expectedWidth; } drags[] = {
-        { 400, 300, 735 },      // too small: the minimum
+    const struct
+    {
+        int width, height, expectedWidth;
+    } drags[] = {
+        { 400, 300, 735 },   // too small: the minimum
         { 3000, 2000, 1960 },   // too large: the maximum
         { 1960, 1360, 1960 },
         { 735, 510, 735 },
         { 1470, 1020, 1470 },
-        { 1200, 700, -1 },      // off the ratio: brought back to it
+        { 1200, 700, -1 },   // off the ratio: brought back to it
     };
 
     for (const auto& drag : drags)
@@ -197,14 +202,18 @@ TEST (EditorKeyboard, ShowsC1ToC7AcrossItsWidthWithoutScrollButtons)
     EXPECT_EQ (keyboard.getWhiteNoteText (60), "C4");
     EXPECT_EQ (keyboard.getWhiteNoteText (24), "C1");
 
-    const struct { int id; juce::uint32 argb; } colours[] = {
-        { juce::MidiKeyboardComponent::whiteNoteColourId,           0xfff4f8ff },
-        { juce::MidiKeyboardComponent::blackNoteColourId,           0xff030a18 },
-        { juce::MidiKeyboardComponent::keySeparatorLineColourId,    0x8c2f5f9e },
+    const struct
+    {
+        int id;
+        juce::uint32 argb;
+    } colours[] = {
+        { juce::MidiKeyboardComponent::whiteNoteColourId, 0xfff4f8ff },
+        { juce::MidiKeyboardComponent::blackNoteColourId, 0xff030a18 },
+        { juce::MidiKeyboardComponent::keySeparatorLineColourId, 0x8c2f5f9e },
         { juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId, 0x592aa7ff },
-        { juce::MidiKeyboardComponent::keyDownOverlayColourId,      0xff8fe0ff },
-        { juce::MidiKeyboardComponent::textLabelColourId,           0xff12386e },
-        { juce::MidiKeyboardComponent::shadowColourId,              0x59000000 },
+        { juce::MidiKeyboardComponent::keyDownOverlayColourId, 0xff8fe0ff },
+        { juce::MidiKeyboardComponent::textLabelColourId, 0xff12386e },
+        { juce::MidiKeyboardComponent::shadowColourId, 0x59000000 },
     };
 
     for (const auto& c : colours)
@@ -222,8 +231,7 @@ TEST (EditorLayout, EveryChildTakesTheEditorsLookAndFeel)
     auto* tarn = dynamic_cast<TarnLookAndFeel*> (&editor.getLookAndFeel());
     ASSERT_NE (tarn, nullptr);
 
-    std::function<void (juce::Component&)> check = [&] (juce::Component& c)
-    {
+    std::function<void (juce::Component&)> check = [&] (juce::Component& c) {
         EXPECT_EQ (&c.getLookAndFeel(), tarn) << c.getName() << " " << typeid (c).name();
 
         for (auto* child : c.getChildren())

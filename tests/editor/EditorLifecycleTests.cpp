@@ -12,16 +12,34 @@ using Access = EditorTestAccess;
 namespace
 {
     const char* const kEveryParameter[] = {
-        "noise", "play", "filter", "length", "tempo", "targetMode", "direction", "octaves", "target",
-        "tone", "rough", "cutoff", "resonance", "tracking", "curve", "curveMode", "swell", "swirl",
-        "width", "release", "hall", "gain",
+        "noise",
+        "play",
+        "filter",
+        "length",
+        "tempo",
+        "targetMode",
+        "direction",
+        "octaves",
+        "target",
+        "tone",
+        "rough",
+        "cutoff",
+        "resonance",
+        "tracking",
+        "curve",
+        "curveMode",
+        "swell",
+        "swirl",
+        "width",
+        "release",
+        "hall",
+        "gain",
     };
 
     /** Moves every parameter, as a host's automation would, from a thread of the host's. */
     void automateEverything (ZereRiserProcessor& processor, float normalised)
     {
-        std::thread host ([&]
-        {
+        std::thread host ([&] {
             for (const auto* id : kEveryParameter)
                 processor.apvts.getParameter (id)->setValueNotifyingHost (normalised);
         });

@@ -187,13 +187,17 @@ TEST (EditorGlow, FollowsTheClimbingRisersProgress)
 
     EXPECT_FLOAT_EQ (content.shownProgress, -1.0f);
 
-    const struct { float reported; float shown; } cases[] = {
+    const struct
+    {
+        float reported;
+        float shown;
+    } cases[] = {
         { 0.0f, 0.0f },
         { 0.25f, 0.25f },
-        { 1.0f, 1.0f },     // holding at the target
-        { 1.5f, 1.5f },     // on its way back
+        { 1.0f, 1.0f },   // holding at the target
+        { 1.5f, 1.5f },   // on its way back
         { 1.999f, 1.999f },
-        { 2.0f, -1.0f },    // releasing
+        { 2.0f, -1.0f },   // releasing
         { 2.7f, -1.0f },
         { -1.0f, -1.0f },   // nothing sounds
         { std::numeric_limits<float>::quiet_NaN(), -1.0f },
@@ -220,7 +224,8 @@ namespace
     /** A transparent layer over the surface that notes which probe points each paint
         covered, where each paint was (for the message of a failure), and whether the X
         server had mapped the window by then. */
-    struct PaintProbe : juce::Component, private juce::ComponentListener
+    struct PaintProbe : juce::Component,
+                        private juce::ComponentListener
     {
         explicit PaintProbe (juce::Component& w) : window (w)
         {
@@ -228,7 +233,7 @@ namespace
             window.addComponentListener (this);
         }
 
-        ~PaintProbe() override   { window.removeComponentListener (this); }
+        ~PaintProbe() override { window.removeComponentListener (this); }
 
         void paint (juce::Graphics& g) override
         {
@@ -243,8 +248,7 @@ namespace
         /** The server's expose of the mapped window: it repaints all of it. */
         bool exposedWhole() const
         {
-            return std::any_of (paints.begin(), paints.end(), [] (const auto& p)
-                                { return p.afterMap && std::all_of (p.covered.begin(), p.covered.end(), [] (bool c) { return c; }); });
+            return std::any_of (paints.begin(), paints.end(), [] (const auto& p) { return p.afterMap && std::all_of (p.covered.begin(), p.covered.end(), [] (bool c) { return c; }); });
         }
 
         bool anyPaintCovered (size_t point) const
@@ -274,7 +278,7 @@ namespace
         std::vector<Paint> paints;
 
     private:
-        void componentBroughtToFront (juce::Component&) override   { mapped = true; }
+        void componentBroughtToFront (juce::Component&) override { mapped = true; }
 
         juce::Component& window;
         bool mapped = false;   // the framework hears of the server's MapNotify as a coming to the front
@@ -294,8 +298,11 @@ TEST (EditorGlow, OnlyTheGlowSquareIsRepaintedAndOnlyWhenTheProgressMoves)
     PaintProbe probe (editor);
     // inside the glow square but outside the display, which may repaint itself
     probe.points = { { 690, 120 }, { 520, 470 },
-    // outside the glow square
-                     { 690, 80 }, { 690, 500 }, { 300, 420 }, { 950, 420 } };
+                     // outside the glow square
+                     { 690, 80 },
+                     { 690, 500 },
+                     { 300, 420 },
+                     { 950, 420 } };
     constexpr size_t firstOutside = 2;
 
     probe.setBounds (content.getLocalBounds());

@@ -33,11 +33,10 @@ public:
         // the server sends the window's Expose right behind it
         const auto window = (unsigned long) (juce::pointer_sized_uint) component.getWindowHandle();
 
-        EXPECT_TRUE (pumpUntil ([this, window]
-                                {
-                                    wakeWindowEventHandling (window);
-                                    return mapped;
-                                }))
+        EXPECT_TRUE (pumpUntil ([this, window] {
+            wakeWindowEventHandling (window);
+            return mapped;
+        }))
             << "the X server never mapped the window";
     }
 
@@ -48,7 +47,7 @@ public:
     }
 
 private:
-    void componentBroughtToFront (juce::Component&) override   { mapped = true; }
+    void componentBroughtToFront (juce::Component&) override { mapped = true; }
 
     juce::Component& component;
     bool mapped = false;

@@ -37,8 +37,7 @@ namespace
         }
         else
         {
-            cache->draw (g, 200, 100, 1.0f, [paints] (juce::Graphics& picture)
-            {
+            cache->draw (g, 200, 100, 1.0f, [paints] (juce::Graphics& picture) {
                 if (paints != nullptr)
                     ++*paints;
 

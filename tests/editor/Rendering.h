@@ -66,15 +66,15 @@ namespace juce
     attachments and clicks are delivered there. */
 inline void pumpMessages (int milliseconds = 50)
 {
-   #if JUCE_MODAL_LOOPS_PERMITTED
+#if JUCE_MODAL_LOOPS_PERMITTED
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-   #else
+#else
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
 
     while (juce::Time::getMillisecondCounter() < end)
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
-   #endif
+#endif
 }
 
 /** Pumps the message loop until the condition holds or the time is up; says which. The

@@ -18,7 +18,7 @@ namespace
     int brightnessStep (juce::Colour pixel, juce::Colour reference)
     {
         return (pixel.getRed() - reference.getRed()) + (pixel.getGreen() - reference.getGreen())
-             + (pixel.getBlue() - reference.getBlue());
+            + (pixel.getBlue() - reference.getBlue());
     }
 
     int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
@@ -61,11 +61,14 @@ TEST_F (DisplayPlot, LeavesMarginsForTheTextsAroundThePlot)
 
 TEST_F (DisplayPlot, ShowsAtLeastAnOctaveWithTwoSemitonesAround)
 {
-    const struct { float start, end, low, high; } cases[] = {
-        { 60.0f, 60.0f, 52.0f, 68.0f },    // equal notes: start ± 8
-        { 60.0f, 72.0f, 58.0f, 74.0f },    // an octave: exactly ± 2
-        { 72.0f, 60.0f, 58.0f, 74.0f },    // downwards the same
-        { 60.0f, 65.0f, 54.5f, 70.5f },    // a fourth widens symmetrically to an octave first
+    const struct
+    {
+        float start, end, low, high;
+    } cases[] = {
+        { 60.0f, 60.0f, 52.0f, 68.0f },   // equal notes: start ± 8
+        { 60.0f, 72.0f, 58.0f, 74.0f },   // an octave: exactly ± 2
+        { 72.0f, 60.0f, 58.0f, 74.0f },   // downwards the same
+        { 60.0f, 65.0f, 54.5f, 70.5f },   // a fourth widens symmetrically to an octave first
         { 36.0f, 30.0f, 25.0f, 41.0f },
         { 48.0f, 84.0f, 46.0f, 86.0f },
     };
@@ -115,7 +118,7 @@ TEST_F (DisplayPoll, ASoundingRiserIsShownAsPublished)
 TEST_F (DisplayPoll, BetweenRisersTheStartStaysAndTheTargetFollowsTheKnobs)
 {
     EXPECT_FLOAT_EQ (display.getStartNote(), 48.0f);   // before any riser
-    EXPECT_FLOAT_EQ (display.getTargetNote(), 72.0f);  // two octaves up
+    EXPECT_FLOAT_EQ (display.getTargetNote(), 72.0f);   // two octaves up
 
     sound (55.0f, 79.0f, 0.4f, false, true);
     silence();
@@ -126,7 +129,7 @@ TEST_F (DisplayPoll, BetweenRisersTheStartStaysAndTheTargetFollowsTheKnobs)
     EXPECT_FALSE (display.isReturning());
 
     setPlain ("direction", 1.0f);   // down
-    setPlain ("octaves", 2.0f);     // three octaves
+    setPlain ("octaves", 2.0f);   // three octaves
     display.refresh();
     EXPECT_FLOAT_EQ (display.getTargetNote(), 55.0f - 36.0f);
     EXPECT_FALSE (display.isUpAndBack());
@@ -137,7 +140,7 @@ TEST_F (DisplayPoll, BetweenRisersTheStartStaysAndTheTargetFollowsTheKnobs)
     EXPECT_TRUE (display.isUpAndBack());
 
     setPlain ("targetMode", 1.0f);
-    setPlain ("target", 40.0f);     // MIDI note 64
+    setPlain ("target", 40.0f);   // MIDI note 64
     display.refresh();
     EXPECT_FLOAT_EQ (display.getTargetNote(), 64.0f);
     EXPECT_FLOAT_EQ (display.getStartNote(), 55.0f);
@@ -163,19 +166,23 @@ TEST_F (DisplayPoll, RepaintsWhileSilentOnlyWhenSomethingShownChanged)
     EXPECT_FALSE (display.refresh());
     EXPECT_FALSE (display.refresh());
 
-    const struct { const char* what; std::function<void()> change; } changes[] = {
-        { "swell",         [this] { setPlain ("swell", 0.2f); } },
-        { "swirl",         [this] { setPlain ("swirl", 0.9f); } },
-        { "knob curve",    [this] { setPlain ("curve", -0.5f); } },
-        { "play mode",     [this] { setPlain ("play", 0.0f); } },
-        { "curve mode",    [this] { setPlain ("curveMode", 1.0f); } },
-        { "drawn curve",   [this] { processor.setCurve (curveOf ({ { 0, 0, 0.5f }, { 1, 1, 0 } })); } },
-        { "length",        [this] { setPlain ("length", 12.0f); } },
-        { "tempo",         [this] { processor.currentBpm = 97.0f; } },
-        { "tempo source",  [this] { processor.hostTempo = true; } },
-        { "metre",         [this] { processor.timeSigNumerator = 3; } },
-        { "target",        [this] { setPlain ("octaves", 4.0f); } },
-        { "up and back",   [this] { setPlain ("direction", 2.0f); } },
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        { "swell", [this] { setPlain ("swell", 0.2f); } },
+        { "swirl", [this] { setPlain ("swirl", 0.9f); } },
+        { "knob curve", [this] { setPlain ("curve", -0.5f); } },
+        { "play mode", [this] { setPlain ("play", 0.0f); } },
+        { "curve mode", [this] { setPlain ("curveMode", 1.0f); } },
+        { "drawn curve", [this] { processor.setCurve (curveOf ({ { 0, 0, 0.5f }, { 1, 1, 0 } })); } },
+        { "length", [this] { setPlain ("length", 12.0f); } },
+        { "tempo", [this] { processor.currentBpm = 97.0f; } },
+        { "tempo source", [this] { processor.hostTempo = true; } },
+        { "metre", [this] { processor.timeSigNumerator = 3; } },
+        { "target", [this] { setPlain ("octaves", 4.0f); } },
+        { "up and back", [this] { setPlain ("direction", 2.0f); } },
     };
 
     for (const auto& c : changes)
@@ -203,21 +210,26 @@ TEST_F (DisplayPoll, RepaintsEveryTickWhileARiserSounds)
     EXPECT_TRUE (display.refresh());
     EXPECT_TRUE (display.refresh());
 
-    silence();                          // the last paint without the playhead
+    silence();   // the last paint without the playhead
     EXPECT_FALSE (display.refresh());
 }
 
 //==============================================================================
 TEST_F (DisplayTexts, TitleNamesTheNotesAndTheInterval)
 {
-    const struct { float start, end; bool targetMode, upAndBack; juce::String expected; } cases[] = {
+    const struct
+    {
+        float start, end;
+        bool targetMode, upAndBack;
+        juce::String expected;
+    } cases[] = {
         { 60, 72, false, false, "C4" + arrow + "C5   (+1 Okt)" },
-        { 60, 72, true,  false, "C4" + arrow + "C5   (+12 HT)" },
+        { 60, 72, true, false, "C4" + arrow + "C5   (+12 HT)" },
         { 72, 60, false, false, "C5" + arrow + "C4   (" + minus + "1 Okt)" },
-        { 72, 48, true,  false, "C5" + arrow + "C3   (" + minus + "24 HT)" },
+        { 72, 48, true, false, "C5" + arrow + "C3   (" + minus + "24 HT)" },
         { 60, 67, false, false, "C4" + arrow + "G4   (+7 HT)" },
-        { 60, 60, true,  false, "C4" + arrow + "C4   (+0 HT)" },
-        { 61, 97, false, true,  "C#4" + arrow + "C#7" + arrow + "C#4   (+3 Okt)" },
+        { 60, 60, true, false, "C4" + arrow + "C4   (+0 HT)" },
+        { 61, 97, false, true, "C#4" + arrow + "C#7" + arrow + "C#4   (+3 Okt)" },
     };
 
     for (const auto& c : cases)
@@ -232,13 +244,18 @@ TEST_F (DisplayTexts, TitleNamesTheNotesAndTheInterval)
 TEST_F (DisplayTexts, LengthsUnderASecondAreMillisecondsAboveTwoDecimalsWithAComma)
 {
     // at the 120 BPM a processor starts with
-    const struct { float lengthIndex; bool upAndBack; const char* expected; } cases[] = {
-        { 9,  false, "750 ms" },     // "1/4." is 0.75 s
-        { 12, false, "1,50 s" },     // "1/2." is 1.5 s
-        { 5,  false, "250 ms" },
-        { 0,  false, "62 ms" },      // 62.5 ms rounds to the even neighbour
+    const struct
+    {
+        float lengthIndex;
+        bool upAndBack;
+        const char* expected;
+    } cases[] = {
+        { 9, false, "750 ms" },   // "1/4." is 0.75 s
+        { 12, false, "1,50 s" },   // "1/2." is 1.5 s
+        { 5, false, "250 ms" },
+        { 0, false, "62 ms" },   // 62.5 ms rounds to the even neighbour
         { 16, false, "2,00 s" },
-        { 12, true,  "2 × 1,50 s" },
+        { 12, true, "2 × 1,50 s" },
     };
 
     for (const auto& c : cases)
@@ -263,8 +280,7 @@ TEST_F (DisplayTexts, LengthLineNamesNoteValueSecondsAndWhereTheTempoComesFrom)
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer midi;
 
-    const auto lengthLine = [&]
-    {
+    const auto lengthLine = [&] {
         processor.processBlock (buffer, midi);
         return display.lengthText();
     };
@@ -305,8 +321,7 @@ TEST_F (DisplayTexts, HintFollowsTheCurveModeAndAFlatCourse)
     EXPECT_EQ (display.hintText(), juce::String::fromUTF8 ("Doppelklick: Kurve selbst zeichnen · Rechtsklick: Vorlagen"));
 
     setPlain ("curveMode", 1.0f);
-    EXPECT_EQ (display.hintText(), juce::String::fromUTF8 (
-        "Doppelklick: Punkt setzen/löschen · Ziehen: verschieben · Mitte ziehen: biegen · Rechtsklick: Vorlagen"));
+    EXPECT_EQ (display.hintText(), juce::String::fromUTF8 ("Doppelklick: Punkt setzen/löschen · Ziehen: verschieben · Mitte ziehen: biegen · Rechtsklick: Vorlagen"));
 
     sound (60.0f, 60.3f, 0.2f);
     EXPECT_EQ (display.hintText(), juce::String::fromUTF8 ("Start- und Zielton sind gleich – nichts zu zeichnen"));
@@ -331,22 +346,25 @@ TEST_F (DisplayPainting, PlayheadGlidesAlongTheCourseAndDimsInTheRelease)
 {
     setPlain ("curve", 0.0f);   // the course is the straight line from start to target
 
-    const auto coursePoint = [this] (float place)
-    {
+    const auto coursePoint = [this] (float place) {
         const auto w = display.isUpAndBack() ? (place < 0.5f ? 2.0f * place : 2.0f * (1.0f - place)) : place;
         return juce::Point<float> (plot().xOfProgress (place), at (0.0f, w).y);
     };
 
-    const struct { float position; bool upAndBack, returning; float place; } flights[] = {
-        { 0.5f,  false, false, 0.5f },
-        { 1.7f,  false, false, 1.0f },     // clamped to the end
-        { 0.25f, true,  false, 0.125f },   // on the way up the riser fills the left half
-        { 0.25f, true,  true,  0.875f },   // and on the way back the right
+    const struct
+    {
+        float position;
+        bool upAndBack, returning;
+        float place;
+    } flights[] = {
+        { 0.5f, false, false, 0.5f },
+        { 1.7f, false, false, 1.0f },   // clamped to the end
+        { 0.25f, true, false, 0.125f },   // on the way up the riser fills the left half
+        { 0.25f, true, true, 0.875f },   // and on the way back the right
     };
 
     // just under the centre line, which is nearly white itself
-    const auto pixelAt = [] (const juce::Image& image, juce::Point<float> centre)
-    {
+    const auto pixelAt = [] (const juce::Image& image, juce::Point<float> centre) {
         const auto p = centre.translated (0.0f, 3.0f).roundToInt();
         return image.getPixelAt (p.x, p.y);
     };
@@ -377,8 +395,7 @@ TEST_F (DisplayPainting, TurnMarkerAndItsLabelOnlyForUpAndBack)
     const auto markerX = (int) (52.0f + plot().width * 0.5f);
     const auto labelArea = juce::Rectangle<int> (markerX - 60, (int) plot().bottom + 5, 120, 14);
 
-    const auto amberIn = [] (const juce::Image& image, juce::Rectangle<int> area)
-    {
+    const auto amberIn = [] (const juce::Image& image, juce::Rectangle<int> area) {
         return countPixels (image.getClippedImage (area), isAmber);
     };
 
@@ -416,7 +433,7 @@ TEST_F (DisplayPainting, HandlesOnlyForTheDrawnCurveWithACourse)
 
     EXPECT_GT (differingPixels (knob, drawn, boxAround (at (0.5f, 0.5f), 7)), 10);   // the bend handle
     EXPECT_GT (differingPixels (knob, drawn, boxAround (at (1.0f, 1.0f), 9)), 10);   // the end point
-    EXPECT_EQ (differingPixels (knob, drawn, boxAround (at (0.25f, 0.25f), 6)), 0);  // plain course
+    EXPECT_EQ (differingPixels (knob, drawn, boxAround (at (0.25f, 0.25f), 6)), 0);   // plain course
 
     // a hovered point is drawn larger
     display.mouseMove (event (at (1.0f, 1.0f)));
@@ -446,8 +463,7 @@ TEST_F (DisplayPainting, RibbonThicknessFollowsSwellAndSwirl)
     display.refresh();
     const auto swelling = paintOverBackdrop();
 
-    const auto column = [this] (float u)
-    {
+    const auto column = [this] (float u) {
         const auto x = (int) plot().xOfProgress (u);
         return juce::Rectangle<int> (x, 32, 1, 184 - 32);
     };
@@ -457,8 +473,7 @@ TEST_F (DisplayPainting, RibbonThicknessFollowsSwellAndSwirl)
     EXPECT_LE (differingPixels (even, swelling, column (0.97f)), 4);   // its anti-aliased edges
 
     // the swirl ripples the ribbon, unless its cycles are too many to show
-    const auto rippleShows = [this] (float lengthIndex)
-    {
+    const auto rippleShows = [this] (float lengthIndex) {
         setPlain ("length", lengthIndex);
         setPlain ("swirl", 0.0f);
         display.refresh();
@@ -469,8 +484,8 @@ TEST_F (DisplayPainting, RibbonThicknessFollowsSwellAndSwirl)
         return differingPixels (still, rippled, { 52, 32, (int) plot().width, 152 }) > 100;
     };
 
-    EXPECT_TRUE (rippleShows (16.0f));    // 1 bar at 120 BPM: about 21 cycles
-    EXPECT_TRUE (rippleShows (18.0f));    // 4 bars: about 83
+    EXPECT_TRUE (rippleShows (16.0f));   // 1 bar at 120 BPM: about 21 cycles
+    EXPECT_TRUE (rippleShows (18.0f));   // 4 bars: about 83
     EXPECT_FALSE (rippleShows (19.0f));   // 8 bars: about 166, the swell alone
 }
 
@@ -479,8 +494,7 @@ TEST_F (DisplayPainting, BeatGridShowsBeatsBarsOrNothing)
     // a flat course leaves the upper half of the plot empty for the grid to show
     flatCourseAt (60.0f);
 
-    const auto lineAt = [this] (const juce::Image& image, float beat, float beats)
-    {
+    const auto lineAt = [this] (const juce::Image& image, float beat, float beats) {
         const auto x = (int) std::lround (52.0f + beat / beats * plot().width);
         return brightnessStep (image.getPixelAt (x, 50), image.getPixelAt (x + 3, 50));
     };

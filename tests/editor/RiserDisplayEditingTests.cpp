@@ -13,8 +13,7 @@ using DisplayTemplates = DisplayFixture;
 namespace
 {
     // the course the display shows before any riser: 48 to 72, 24 semitones
-    const riser::CurveShape fourPoints = curveOf ({ { 0.0f, 0.0f, 0.0f }, { 0.3f, 0.2f, 0.0f },
-                                                    { 0.6f, 0.7f, 0.2f }, { 1.0f, 1.0f, 0.0f } });
+    const riser::CurveShape fourPoints = curveOf ({ { 0.0f, 0.0f, 0.0f }, { 0.3f, 0.2f, 0.0f }, { 0.6f, 0.7f, 0.2f }, { 1.0f, 1.0f, 0.0f } });
 
     void expectSameCurve (const riser::CurveShape& actual, const riser::CurveShape& expected, float tolerance = 0.0f)
     {
@@ -111,25 +110,25 @@ TEST_F (DisplayDrag, MovesPointsAndBendsSegmentsAsTheMouseSays)
     {
         const char* what;
         Hit grabbed;
-        float u, v;          // where the mouse goes, in curve coordinates
+        float u, v;   // where the mouse goes, in curve coordinates
         bool shift;
-        float x, y, bend;    // the grabbed point or segment afterwards
+        float x, y, bend;   // the grabbed point or segment afterwards
         float tolerance;
     } cases[] = {
-        { "inner point follows",            { RiserDisplay::point, 1 }, 0.45f, 0.35f, false, 0.45f, 0.35f, 0.0f, 1.0e-5f },
-        { "stops before left neighbour",    { RiserDisplay::point, 2 }, 0.1f, 0.5f, false, 0.301f, 0.5f, 0.2f, 1.0e-5f },
-        { "stops before right neighbour",   { RiserDisplay::point, 1 }, 0.9f, 0.4f, false, 0.599f, 0.4f, 0.0f, 1.0e-5f },
-        { "first point in pitch only",      { RiserDisplay::point, 0 }, 0.2f, 0.25f, false, 0.0f, 0.25f, 0.0f, 1.0e-5f },
-        { "last point in pitch only",       { RiserDisplay::point, 3 }, 0.7f, 0.6f, false, 1.0f, 0.6f, 0.0f, 1.0e-5f },
-        { "sweep stays in the course",      { RiserDisplay::point, 1 }, 0.3f, 1.4f, false, 0.3f, 1.0f, 0.0f, 1.0e-5f },
-        { "shift snaps to a semitone",      { RiserDisplay::point, 1 }, 0.3f, 0.4321f, true, 0.3f, 10.0f / 24.0f, 0.0f, 1.0e-6f },
-        { "shift snaps up",                 { RiserDisplay::point, 2 }, 0.6f, 0.57f, true, 0.6f, 14.0f / 24.0f, 0.2f, 1.0e-6f },
+        { "inner point follows", { RiserDisplay::point, 1 }, 0.45f, 0.35f, false, 0.45f, 0.35f, 0.0f, 1.0e-5f },
+        { "stops before left neighbour", { RiserDisplay::point, 2 }, 0.1f, 0.5f, false, 0.301f, 0.5f, 0.2f, 1.0e-5f },
+        { "stops before right neighbour", { RiserDisplay::point, 1 }, 0.9f, 0.4f, false, 0.599f, 0.4f, 0.0f, 1.0e-5f },
+        { "first point in pitch only", { RiserDisplay::point, 0 }, 0.2f, 0.25f, false, 0.0f, 0.25f, 0.0f, 1.0e-5f },
+        { "last point in pitch only", { RiserDisplay::point, 3 }, 0.7f, 0.6f, false, 1.0f, 0.6f, 0.0f, 1.0e-5f },
+        { "sweep stays in the course", { RiserDisplay::point, 1 }, 0.3f, 1.4f, false, 0.3f, 1.0f, 0.0f, 1.0e-5f },
+        { "shift snaps to a semitone", { RiserDisplay::point, 1 }, 0.3f, 0.4321f, true, 0.3f, 10.0f / 24.0f, 0.0f, 1.0e-6f },
+        { "shift snaps up", { RiserDisplay::point, 2 }, 0.6f, 0.57f, true, 0.6f, 14.0f / 24.0f, 0.2f, 1.0e-6f },
         { "bend: half the rise is straight", { RiserDisplay::segment, 1 }, 0.45f, riseOfSegment1 (0.5f), false, 0.3f, 0.2f, 0.0f, 1.0e-4f },
-        { "bend: a quarter is 1/3",         { RiserDisplay::segment, 1 }, 0.45f, riseOfSegment1 (0.25f), false, 0.3f, 0.2f, 1.0f / 3.0f, 1.0e-4f },
-        { "bend: 0.917 reaches -1",         { RiserDisplay::segment, 1 }, 0.45f, riseOfSegment1 (0.917f), false, 0.3f, 0.2f, -1.0f, 1.0e-3f },
-        { "bend: further is -1",            { RiserDisplay::segment, 1 }, 0.45f, riseOfSegment1 (0.95f), false, 0.3f, 0.2f, -1.0f, 0.0f },
-        { "bend: 0.02 is the floor",        { RiserDisplay::segment, 1 }, 0.45f, riseOfSegment1 (0.02f), false, 0.3f, 0.2f, 0.832227051f, 1.0e-4f },
-        { "bend: below the start stays",    { RiserDisplay::segment, 1 }, 0.45f, riseOfSegment1 (-0.3f), false, 0.3f, 0.2f, 0.832227051f, 0.0f },
+        { "bend: a quarter is 1/3", { RiserDisplay::segment, 1 }, 0.45f, riseOfSegment1 (0.25f), false, 0.3f, 0.2f, 1.0f / 3.0f, 1.0e-4f },
+        { "bend: 0.917 reaches -1", { RiserDisplay::segment, 1 }, 0.45f, riseOfSegment1 (0.917f), false, 0.3f, 0.2f, -1.0f, 1.0e-3f },
+        { "bend: further is -1", { RiserDisplay::segment, 1 }, 0.45f, riseOfSegment1 (0.95f), false, 0.3f, 0.2f, -1.0f, 0.0f },
+        { "bend: 0.02 is the floor", { RiserDisplay::segment, 1 }, 0.45f, riseOfSegment1 (0.02f), false, 0.3f, 0.2f, 0.832227051f, 1.0e-4f },
+        { "bend: below the start stays", { RiserDisplay::segment, 1 }, 0.45f, riseOfSegment1 (-0.3f), false, 0.3f, 0.2f, 0.832227051f, 0.0f },
     };
 
     for (const auto& c : cases)
@@ -359,12 +358,9 @@ TEST_F (DisplayTemplates, EightCurvesFromTheMenu)
         curveOf ({ { 0, 0, 0.6f }, { 1, 1, 0 } }),
         curveOf ({ { 0, 0, -0.6f }, { 1, 1, 0 } }),
         curveOf ({ { 0, 0, 0.55f }, { 0.5f, 0.5f, -0.55f }, { 1, 1, 0 } }),
-        curveOf ({ { 0, 0, 0 }, { 0.249f, 0, 0 }, { 0.25f, third, 0 }, { 0.499f, third, 0 },
-                   { 0.5f, 2 * third, 0 }, { 0.749f, 2 * third, 0 }, { 0.75f, 1, 0 }, { 1, 1, 0 } }),
-        curveOf ({ { 0, 0, -0.3f }, { 0.3f, 0.5f, 0.3f }, { 0.45f, 0.3f, -0.3f },
-                   { 0.7f, 0.8f, 0.3f }, { 0.82f, 0.65f, -0.3f }, { 1, 1, 0 } }),
-        curveOf ({ { 0, 0, 0.3f }, { 0.22f, 0.32f, 0 }, { 0.23f, 0.12f, 0.3f }, { 0.47f, 0.6f, 0 },
-                   { 0.48f, 0.4f, 0.3f }, { 0.72f, 0.85f, 0 }, { 0.73f, 0.65f, 0.3f }, { 1, 1, 0 } }),
+        curveOf ({ { 0, 0, 0 }, { 0.249f, 0, 0 }, { 0.25f, third, 0 }, { 0.499f, third, 0 }, { 0.5f, 2 * third, 0 }, { 0.749f, 2 * third, 0 }, { 0.75f, 1, 0 }, { 1, 1, 0 } }),
+        curveOf ({ { 0, 0, -0.3f }, { 0.3f, 0.5f, 0.3f }, { 0.45f, 0.3f, -0.3f }, { 0.7f, 0.8f, 0.3f }, { 0.82f, 0.65f, -0.3f }, { 1, 1, 0 } }),
+        curveOf ({ { 0, 0, 0.3f }, { 0.22f, 0.32f, 0 }, { 0.23f, 0.12f, 0.3f }, { 0.47f, 0.6f, 0 }, { 0.48f, 0.4f, 0.3f }, { 0.72f, 0.85f, 0 }, { 0.73f, 0.65f, 0.3f }, { 1, 1, 0 } }),
     };
 
     for (int number = 0; number < RiserDisplay::kNumTemplates; ++number)
@@ -397,7 +393,8 @@ TEST_F (DisplayTemplates, MenuOffersTheTemplatesAndTheWayBackWhileDrawing)
     const juce::StringArray texts {
         "Gerade", juce::String::fromUTF8 ("Aus dem Kurven-Regler übernehmen"), "Langsamer Start",
         "Schneller Start", "S-Kurve", "Treppe (4 Stufen)", "Welle", juce::String::fromUTF8 ("Sägezahn"),
-        juce::String::fromUTF8 ("Zurück zum Kurven-Regler") };
+        juce::String::fromUTF8 ("Zurück zum Kurven-Regler")
+    };
 
     for (auto drawing : { false, true })
     {
@@ -520,8 +517,7 @@ TEST_F (DisplayUndo, UndoAndRedoWalkTheEditsOneGestureAtATimeToTheExactCurve)
 {
     // in knob-curve mode the plain line: the first double-click takes over the knob's course
     std::vector<riser::CurveShape> shown { processor.getCurve() };
-    const auto step = [&] (const char* what, const std::function<void()>& edit)
-    {
+    const auto step = [&] (const char* what, const std::function<void()>& edit) {
         SCOPED_TRACE (what);
         edit();
         display.refresh();
@@ -531,8 +527,7 @@ TEST_F (DisplayUndo, UndoAndRedoWalkTheEditsOneGestureAtATimeToTheExactCurve)
 
     step ("double-click in knob mode", [&] { doubleClick (at (0.5f, 0.5f)); });
     step ("a point added", [&] { doubleClick (at (0.4f, 0.6f)); });
-    step ("a drag in several moves", [&]
-    {
+    step ("a drag in several moves", [&] {
         const auto c = processor.getCurve();
         const auto from = plot().pointPosition (c, 1);
         display.mouseDown (event (from, left()));
@@ -542,15 +537,13 @@ TEST_F (DisplayUndo, UndoAndRedoWalkTheEditsOneGestureAtATimeToTheExactCurve)
 
         display.mouseUp (event (at (0.25f, 0.2f), left()));
     });
-    step ("a segment bent", [&]
-    {
+    step ("a segment bent", [&] {
         const auto c = processor.getCurve();
         const auto handle = plot().handlePosition (c, 1);
         dragFromTo (handle, handle + juce::Point<float> (0.0f, 15.0f));
     });
     step ("a template", [&] { RiserDisplayTestAccess::presetChosen (display, 6); });
-    step ("a point deleted", [&]
-    {
+    step ("a point deleted", [&] {
         const auto c = processor.getCurve();
         doubleClick (plot().pointPosition (c, 2));
     });

@@ -10,8 +10,7 @@ TEST_F (DisplayPreview, WritesTheDisplayInItsStates)
 {
     juce::Array<juce::Image> states;
 
-    const auto keep = [&] (const char* name)
-    {
+    const auto keep = [&] (const char* name) {
         const auto image = paintOverBackdrop();
         writePng (image, juce::String ("display-") + name + ".png");
         states.add (image);
@@ -29,8 +28,7 @@ TEST_F (DisplayPreview, WritesTheDisplayInItsStates)
     keep ("release");
 
     // a drawn curve with its handles, one of them under the mouse, and a riser climbing it
-    drawCurve (curveOf ({ { 0, 0, 0.5f }, { 0.35f, 0.3f, -0.4f }, { 0.55f, 0.45f, 0 },
-                          { 0.8f, 0.9f, 0.3f }, { 1, 1, 0 } }));
+    drawCurve (curveOf ({ { 0, 0, 0.5f }, { 0.35f, 0.3f, -0.4f }, { 0.55f, 0.45f, 0 }, { 0.8f, 0.9f, 0.3f }, { 1, 1, 0 } }));
     display.mouseMove (event (plot().pointPosition (processor.getCurve(), 2)));
     sound (48.0f, 72.0f, 0.4f);
     keep ("drawn");

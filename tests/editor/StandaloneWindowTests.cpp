@@ -29,7 +29,7 @@ namespace
         juce::TemporaryFile file;
         juce::File presets = file.getFile().getChildFile ("presets");
 
-        ~ScratchFolder()   { file.getFile().deleteRecursively(); }
+        ~ScratchFolder() { file.getFile().deleteRecursively(); }
     };
 
     /** The app's window, on settings kept in memory (nothing is written). */
@@ -71,8 +71,7 @@ TEST (StandaloneWindow, OptionsMenuAndSettingsSpeakGerman)
     ASSERT_NE (optionsButton, nullptr);
     // the menu opens in a window of its own
     auto& desktop = juce::Desktop::getInstance();
-    const auto otherWindows = [&]
-    {
+    const auto otherWindows = [&] {
         int count = 0;
 
         for (int i = 0; i < desktop.getNumComponents(); ++i)

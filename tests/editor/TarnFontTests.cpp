@@ -21,7 +21,12 @@ namespace
 
 TEST (TarnFont, StyleFlagsChooseTheFace)
 {
-    const struct { int style; const char* face; bool bold, italic; } cases[] = {
+    const struct
+    {
+        int style;
+        const char* face;
+        bool bold, italic;
+    } cases[] = {
         { 0, "Regular", false, false },
         { 1, "Bold", true, false },
         { 2, "Italic", false, true },
@@ -56,14 +61,14 @@ TEST (TarnFont, AsksForAvenirNextAndFallsBackToAnInstalledFamily)
 
 TEST (TarnFont, AMissingFamilyStillDrawsText)
 {
-   #if defined (_WIN32)
+#if defined(_WIN32)
     // The Wine prefix the Windows tests run in has no fonts but the embedded stand-in,
     // which the system's fallback then draws a missing family with. The framework keeps
     // the typeface it first resolved for a family: one resolved by an earlier test before
     // the stand-in was handed to the system draws nothing, so the test starts afresh.
     tarn::font (20.0f, 0);
     juce::Typeface::clearTypefaceCache();
-   #endif
+#endif
 
     const auto missing = tarn::firstInstalledFamily ({ "No Such Family Anywhere" });
     EXPECT_EQ (missing, juce::Font::getDefaultSansSerifFontName());

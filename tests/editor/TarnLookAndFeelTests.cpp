@@ -47,8 +47,8 @@ namespace
     {
         const char* name;
         double minimum, maximum, value;
-        std::vector<float> litAngles;     // on the value arc
-        std::vector<float> darkAngles;    // on the bare track
+        std::vector<float> litAngles;   // on the value arc
+        std::vector<float> darkAngles;   // on the bare track
     };
 
     const ArcCase kArcCases[] = {
@@ -114,7 +114,8 @@ TEST (TarnKnob, PointerFollowsTheValue)
         const auto y = 42.0f - 16.0f * std::cos (angle);
 
         EXPECT_TRUE (coloursMatch (image.getPixelAt ((int) std::floor (x), (int) std::floor (y)),
-                                   juce::Colours::white, 40)) << "value " << value;
+                                   juce::Colours::white, 40))
+            << "value " << value;
     }
 }
 

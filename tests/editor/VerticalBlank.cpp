@@ -1,15 +1,15 @@
 #include "VerticalBlank.h"
 
-#if defined (_WIN32)
+#if defined(_WIN32)
 
-#include <windows.h>
-#include <dxgi.h>
+ #include <windows.h>
+ #include <dxgi.h>
 
 bool displayReportsVerticalBlank()
 {
     IDXGIFactory* factory = nullptr;
 
-    if (FAILED (CreateDXGIFactory (__uuidof (IDXGIFactory), reinterpret_cast<void**> (&factory))))
+    if (FAILED (CreateDXGIFactory (__uuidof(IDXGIFactory), reinterpret_cast<void**> (&factory))))
         return false;
 
     bool reported = false;

@@ -1,6 +1,6 @@
 #include "XErrors.h"
 
-#if defined (_WIN32)
+#if defined(_WIN32)
 
 // Windows has no X server and no such errors: nothing to let pass, nothing to wake.
 void ignoreXErrorsAsTheAppDoes() {}
@@ -8,7 +8,7 @@ void wakeWindowEventHandling (unsigned long) {}
 
 #else
 
-#include <X11/Xlib.h>
+ #include <X11/Xlib.h>
 
 namespace
 {

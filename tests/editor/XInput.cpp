@@ -49,8 +49,8 @@ namespace xinput
         send();
     }
 
-    void keyDown (const char* keySymbol)   { key (keySymbol, true); }
-    void keyUp (const char* keySymbol)     { key (keySymbol, false); }
+    void keyDown (const char* keySymbol) { key (keySymbol, true); }
+    void keyUp (const char* keySymbol) { key (keySymbol, false); }
 
     void clickAt (juce::Point<int> p)
     {

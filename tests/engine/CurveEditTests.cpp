@@ -13,8 +13,7 @@ namespace
     using Point = std::array<float, 3>;   // x, y, bend
 
     // a rising curve of three segments with different bends
-    const CurveShape kCurve = CurveShape::fromPoints ({ { 0.0f, 0.0f, 0.4f }, { 0.3f, 0.5f, -0.2f },
-                                                        { 0.6f, 0.2f, 0.7f }, { 1.0f, 1.0f, 0.0f } });
+    const CurveShape kCurve = CurveShape::fromPoints ({ { 0.0f, 0.0f, 0.4f }, { 0.3f, 0.5f, -0.2f }, { 0.6f, 0.2f, 0.7f }, { 1.0f, 1.0f, 0.0f } });
 
     std::vector<Point> pointsOf (const CurveShape& c)
     {

@@ -53,7 +53,10 @@ TEST (CurveShape, SanitiseRepairsCountsAndOrder)
 {
     CurveShape tooFew;
     tooFew.numPoints = 0;
-    tooFew.x[0] = 0.4f; tooFew.y[0] = 0.2f; tooFew.x[1] = 0.3f; tooFew.y[1] = 0.7f;
+    tooFew.x[0] = 0.4f;
+    tooFew.y[0] = 0.2f;
+    tooFew.x[1] = 0.3f;
+    tooFew.y[1] = 0.7f;
     tooFew.sanitise();
     EXPECT_EQ (tooFew.numPoints, 2);
     EXPECT_EQ (tooFew.x[0], 0.0f);
@@ -87,17 +90,20 @@ TEST (CurveShape, SanitiseRepairsCountsAndOrder)
 
 TEST (CurveShape, SanitiseRepairsValues)
 {
-    struct Case { float in, yOut, bendOut; };
+    struct Case
+    {
+        float in, yOut, bendOut;
+    };
 
     const Case cases[] = {
-        { 1.5f,  1.0f, 1.0f },
+        { 1.5f, 1.0f, 1.0f },
         { -0.2f, 0.0f, -0.2f },
-        { 2.0f,  1.0f, 1.0f },
+        { 2.0f, 1.0f, 1.0f },
         { -3.0f, 0.0f, -1.0f },
-        { kNaN,   0.0f, 0.0f },
-        { kInf,   0.0f, 0.0f },   // not 1: a non-finite value becomes 0 first
-        { -kInf,  0.0f, 0.0f },
-        { 0.3f,  0.3f, 0.3f },
+        { kNaN, 0.0f, 0.0f },
+        { kInf, 0.0f, 0.0f },   // not 1: a non-finite value becomes 0 first
+        { -kInf, 0.0f, 0.0f },
+        { 0.3f, 0.3f, 0.3f },
     };
 
     for (const auto& c : cases)
@@ -120,8 +126,7 @@ TEST (CurveShape, SanitiseMeetsEveryInvariantForRandomCurves)
     std::uniform_real_distribution<float> wide (-3.0f, 3.0f);
     const float specials[] = { kNaN, kInf, -kInf, 0.0f, 1.0f, -0.0f, std::numeric_limits<float>::denorm_min() };
 
-    const auto anyValue = [&]
-    {
+    const auto anyValue = [&] {
         if (random() % 8 == 0)
             return specials[random() % std::size (specials)];
 

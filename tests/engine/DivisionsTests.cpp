@@ -17,21 +17,27 @@ TEST (Divisions, TableRowsAreEitherBeatsOrBars)
 
 TEST (Divisions, LengthInSeconds)
 {
-    struct Case { int index; double bpm; int num, den; double seconds; };
+    struct Case
+    {
+        int index;
+        double bpm;
+        int num, den;
+        double seconds;
+    };
 
     const Case cases[] = {
-        { 16, 120, 4, 4, 2.0 },       // 1 bar
-        { 8,  120, 4, 4, 0.5 },       // a quarter
-        { 16, 120, 6, 8, 1.5 },       // 1 bar of 6/8: three quarters
-        { 16, 90,  3, 4, 2.0 },
-        { 1,  240, 4, 4, 1.0 / 24.0 },
-        { 20, 20,  4, 4, 192.0 },
-        { 20, 10,  4, 4, 192.0 },     // tempo clamped to 20
-        { 16, 1000, 4, 4, 0.6 },      // and to 400
-        { 16, 120, 1, 1, 2.0 },       // one whole note per bar
-        { 16, 120, 0, 0, 2.0 },       // below 2 counts as 1
-        { -5, 120, 4, 4, 0.0625 },    // clamped to the first row
-        { 99, 120, 4, 4, 32.0 },      // and to the last
+        { 16, 120, 4, 4, 2.0 },   // 1 bar
+        { 8, 120, 4, 4, 0.5 },   // a quarter
+        { 16, 120, 6, 8, 1.5 },   // 1 bar of 6/8: three quarters
+        { 16, 90, 3, 4, 2.0 },
+        { 1, 240, 4, 4, 1.0 / 24.0 },
+        { 20, 20, 4, 4, 192.0 },
+        { 20, 10, 4, 4, 192.0 },   // tempo clamped to 20
+        { 16, 1000, 4, 4, 0.6 },   // and to 400
+        { 16, 120, 1, 1, 2.0 },   // one whole note per bar
+        { 16, 120, 0, 0, 2.0 },   // below 2 counts as 1
+        { -5, 120, 4, 4, 0.0625 },   // clamped to the first row
+        { 99, 120, 4, 4, 32.0 },   // and to the last
     };
 
     for (const auto& c : cases)

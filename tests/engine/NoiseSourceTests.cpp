@@ -103,12 +103,17 @@ TEST (NoiseSource, SeedsAreDistinctAndNeverZero)
 
 TEST (NoiseSource, ASeedThatComesOutZeroTakesTheGoldenRatio)
 {
-    struct Formula { const char* which; uint32_t multiplier, offset; uint32_t riser::NoiseSeeds::* seed; };
+    struct Formula
+    {
+        const char* which;
+        uint32_t multiplier, offset;
+        uint32_t riser::NoiseSeeds::*seed;
+    };
 
     const Formula formulas[] = {
-        { "left",  0x9E3779B1u, 0xF1A299FAu, &riser::NoiseSeeds::left },
+        { "left", 0x9E3779B1u, 0xF1A299FAu, &riser::NoiseSeeds::left },
         { "right", 0x85EBCA77u, 0x2BA88F5Au, &riser::NoiseSeeds::right },
-        { "hiss",  0xC2B2AE3Du, 0x3C95BF1Au, &riser::NoiseSeeds::hiss },
+        { "hiss", 0xC2B2AE3Du, 0x3C95BF1Au, &riser::NoiseSeeds::hiss },
     };
 
     for (const auto& f : formulas)
@@ -148,14 +153,18 @@ TEST (NoiseSource, EveryColourComesOutAtAboutTheSameLevel)
 TEST (NoiseSource, ColoursTiltTheSpectrum)
 {
     // power per Hz at 8 kHz against 500 Hz, four octaves apart
-    struct Slope { int colour; double expectDb; };
+    struct Slope
+    {
+        int colour;
+        double expectDb;
+    };
     const Slope slopes[] = {
-        { NoiseSource::White,   0.0 },
-        { NoiseSource::Pink,  -12.0 },   // -3 dB per octave
+        { NoiseSource::White, 0.0 },
+        { NoiseSource::Pink, -12.0 },   // -3 dB per octave
         { NoiseSource::Brown, -24.0 },   // -6 dB per octave
-        { NoiseSource::Blue,   12.0 },   // +3 dB per octave, to where the difference bends over
+        { NoiseSource::Blue, 12.0 },   // +3 dB per octave, to where the difference bends over
         { NoiseSource::Violet, 24.0 },   // +6 dB per octave
-        { NoiseSource::Velvet,  0.0 },   // random impulses are white
+        { NoiseSource::Velvet, 0.0 },   // random impulses are white
     };
 
     for (const auto& s : slopes)

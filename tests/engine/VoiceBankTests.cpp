@@ -20,7 +20,7 @@ namespace
     constexpr int kVoices = 8;
     constexpr float kTolerance = 1e-6f;   // the output stage's vector functions against the standard ones
 
-#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     constexpr bool kSanitized = true;
 #else
     constexpr bool kSanitized = false;
@@ -98,7 +98,7 @@ namespace
         float largest = 0.0f;
     };
 
-    float unit (std::mt19937& random)   { return std::uniform_real_distribution<float> (0.0f, 1.0f) (random); }
+    float unit (std::mt19937& random) { return std::uniform_real_distribution<float> (0.0f, 1.0f) (random); }
 
     /** Knob positions anywhere in their ranges, every choice, a drawn curve of 2 to 5 points. */
     riser::Params randomParams (std::mt19937& random)
@@ -136,7 +136,7 @@ namespace
         return p;
     }
 
-    bool usesLanes()   { return VoiceBank::processorHasLanes(); }
+    bool usesLanes() { return VoiceBank::processorHasLanes(); }
 
     std::string scientific (float x)
     {
@@ -153,17 +153,18 @@ struct BankSetting
 {
     const char* name;
     float rate;
-    int colour;       // -1: each voice a colour of its own
-    int filter;       // -1: each voice a filter of its own
+    int colour;   // -1: each voice a colour of its own
+    int filter;   // -1: each voice a filter of its own
     int play;
     int direction;
     bool drawn;
-    float rough;      // -1: each voice its own, with and without the hiss band
+    float rough;   // -1: each voice its own, with and without the hiss band
 };
 
-void PrintTo (const BankSetting& s, std::ostream* out)   { *out << s.name; }
+void PrintTo (const BankSetting& s, std::ostream* out) { *out << s.name; }
 
-class VoiceBankSettings : public ::testing::TestWithParam<BankSetting> {};
+class VoiceBankSettings : public ::testing::TestWithParam<BankSetting>
+{};
 
 TEST_P (VoiceBankSettings, TheLanesLeaveEveryVoiceAsItsOwnRenderDoes)
 {
@@ -177,8 +178,7 @@ TEST_P (VoiceBankSettings, TheLanesLeaveEveryVoiceAsItsOwnRenderDoes)
 
     const float roughs[] = { 0.0f, 0.001f, 0.0011f, 1.0f, 0.3f, 0.6f, 0.001f, 0.05f };
 
-    const auto paramsFor = [&] (int v)
-    {
+    const auto paramsFor = [&] (int v) {
         auto p = plainParams();
         p.noise = s.colour < 0 ? v % 7 : s.colour;
         p.filter = riser::FilterType (s.filter < 0 ? v % 3 : s.filter);
@@ -200,8 +200,7 @@ TEST_P (VoiceBankSettings, TheLanesLeaveEveryVoiceAsItsOwnRenderDoes)
         return p;
     };
 
-    const auto startVoice = [&] (int v)
-    {
+    const auto startVoice = [&] (int v) {
         const int note = 20 + (int) (random() % 90);
         const float velocity = unit (random);
         const uint32_t seed = (uint32_t) random();
@@ -241,34 +240,8 @@ TEST_P (VoiceBankSettings, TheLanesLeaveEveryVoiceAsItsOwnRenderDoes)
     RecordProperty ("largest_difference", scientific (twins.largest));
 }
 
-INSTANTIATE_TEST_SUITE_P (Table, VoiceBankSettings, ::testing::Values (
-    BankSetting { "white", 48000.0f, 0, 0, 1, 0, false, 0.3f },
-    BankSetting { "pink", 48000.0f, 1, 0, 1, 0, false, 0.3f },
-    BankSetting { "brown", 48000.0f, 2, 0, 1, 0, false, 0.3f },
-    BankSetting { "blue", 48000.0f, 3, 0, 1, 0, false, 0.3f },
-    BankSetting { "violet", 48000.0f, 4, 0, 1, 0, false, 0.3f },
-    BankSetting { "grey", 48000.0f, 5, 0, 1, 0, false, 0.3f },
-    BankSetting { "velvet", 48000.0f, 6, 0, 1, 0, false, 0.3f },
-    BankSetting { "colourOutOfRange", 48000.0f, 9, 0, 1, 0, false, 0.3f },
-    BankSetting { "colourPerVoice", 48000.0f, -1, 0, 1, 0, false, 0.3f },
-    BankSetting { "bandPass", 48000.0f, 1, 1, 1, 0, false, 0.3f },
-    BankSetting { "highPass", 48000.0f, 1, 2, 1, 0, false, 0.3f },
-    BankSetting { "filterPerVoice", 48000.0f, 1, -1, 1, 0, false, 0.3f },
-    BankSetting { "holdUp", 48000.0f, 0, 0, 0, 0, false, 0.3f },
-    BankSetting { "holdDown", 48000.0f, 0, 0, 0, 1, false, 0.3f },
-    BankSetting { "holdUpAndBack", 48000.0f, 0, 0, 0, 2, false, 0.3f },
-    BankSetting { "oneShotDown", 48000.0f, 0, 0, 1, 1, false, 0.3f },
-    BankSetting { "oneShotUpAndBack", 48000.0f, 0, 0, 1, 2, false, 0.3f },
-    BankSetting { "drawnCurve", 48000.0f, 1, 0, 0, 2, true, 0.3f },
-    BankSetting { "rough0", 48000.0f, -1, -1, 1, 0, false, 0.0f },
-    BankSetting { "rough0001", 48000.0f, -1, -1, 1, 0, false, 0.001f },
-    BankSetting { "rough1", 48000.0f, -1, -1, 1, 0, false, 1.0f },
-    BankSetting { "roughPerVoice", 48000.0f, -1, -1, 1, 2, true, -1.0f },
-    BankSetting { "rate22050", 22050.0f, -1, -1, 0, 0, false, -1.0f },
-    BankSetting { "rate44100", 44100.0f, -1, -1, 1, 1, true, -1.0f },
-    BankSetting { "rate96000", 96000.0f, -1, -1, 0, 2, false, -1.0f },
-    BankSetting { "rate192000", 192000.0f, -1, -1, 1, 0, true, -1.0f }),
-    [] (const ::testing::TestParamInfo<BankSetting>& info) { return std::string (info.param.name); });
+INSTANTIATE_TEST_SUITE_P (Table, VoiceBankSettings, ::testing::Values (BankSetting { "white", 48000.0f, 0, 0, 1, 0, false, 0.3f }, BankSetting { "pink", 48000.0f, 1, 0, 1, 0, false, 0.3f }, BankSetting { "brown", 48000.0f, 2, 0, 1, 0, false, 0.3f }, BankSetting { "blue", 48000.0f, 3, 0, 1, 0, false, 0.3f }, BankSetting { "violet", 48000.0f, 4, 0, 1, 0, false, 0.3f }, BankSetting { "grey", 48000.0f, 5, 0, 1, 0, false, 0.3f }, BankSetting { "velvet", 48000.0f, 6, 0, 1, 0, false, 0.3f }, BankSetting { "colourOutOfRange", 48000.0f, 9, 0, 1, 0, false, 0.3f }, BankSetting { "colourPerVoice", 48000.0f, -1, 0, 1, 0, false, 0.3f }, BankSetting { "bandPass", 48000.0f, 1, 1, 1, 0, false, 0.3f }, BankSetting { "highPass", 48000.0f, 1, 2, 1, 0, false, 0.3f }, BankSetting { "filterPerVoice", 48000.0f, 1, -1, 1, 0, false, 0.3f }, BankSetting { "holdUp", 48000.0f, 0, 0, 0, 0, false, 0.3f }, BankSetting { "holdDown", 48000.0f, 0, 0, 0, 1, false, 0.3f }, BankSetting { "holdUpAndBack", 48000.0f, 0, 0, 0, 2, false, 0.3f }, BankSetting { "oneShotDown", 48000.0f, 0, 0, 1, 1, false, 0.3f }, BankSetting { "oneShotUpAndBack", 48000.0f, 0, 0, 1, 2, false, 0.3f }, BankSetting { "drawnCurve", 48000.0f, 1, 0, 0, 2, true, 0.3f }, BankSetting { "rough0", 48000.0f, -1, -1, 1, 0, false, 0.0f }, BankSetting { "rough0001", 48000.0f, -1, -1, 1, 0, false, 0.001f }, BankSetting { "rough1", 48000.0f, -1, -1, 1, 0, false, 1.0f }, BankSetting { "roughPerVoice", 48000.0f, -1, -1, 1, 2, true, -1.0f }, BankSetting { "rate22050", 22050.0f, -1, -1, 0, 0, false, -1.0f }, BankSetting { "rate44100", 44100.0f, -1, -1, 1, 1, true, -1.0f }, BankSetting { "rate96000", 96000.0f, -1, -1, 0, 2, false, -1.0f }, BankSetting { "rate192000", 192000.0f, -1, -1, 1, 0, true, -1.0f }),
+                          [] (const ::testing::TestParamInfo<BankSetting>& info) { return std::string (info.param.name); });
 
 //==============================================================================
 // What a player and a host do to eight voices: notes on free and on sounding voices,

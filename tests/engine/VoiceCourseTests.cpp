@@ -11,7 +11,7 @@ using riser::Voice;
 namespace
 {
     constexpr float kRate = 48000.0f;
-    constexpr float kLength = 0.1f;     // 4800 samples
+    constexpr float kLength = 0.1f;   // 4800 samples
     constexpr float kRelease = 0.05f;   // 2400 samples from level 1
     constexpr int L = 4800;
     constexpr int R = 2400;
@@ -20,9 +20,9 @@ namespace
     /** What happened over one riser, in samples since the note started. */
     struct Course
     {
-        int releaseAt = kNever;      // the sample whose step began the release
+        int releaseAt = kNever;   // the sample whose step began the release
         float progressAtRelease = -1.0f;
-        int idleAt = kNever;         // the sample in which the voice fell silent
+        int idleAt = kNever;   // the sample in which the voice fell silent
         float progressAtIdle = -1.0f;
         float highestProgress = 0.0f;
     };
@@ -64,14 +64,13 @@ namespace
         return c;
     }
 
-
     struct CourseCase
     {
         const char* what;
         PlayMode play;
         Direction direction;
-        int keyUpAt;                 // kNever: the key stays down
-        int expectReleaseAt;         // kNever: never released
+        int keyUpAt;   // kNever: the key stays down
+        int expectReleaseAt;   // kNever: never released
         float expectProgressAtRelease;
         float expectProgressAtIdle;
         float expectHighest;
@@ -81,17 +80,17 @@ namespace
     constexpr int kSlack = 4;
 
     const CourseCase kCourses[] = {
-        { "hold, up, held past the end: release on key-up",        PlayMode::hold,    Direction::up,         2 * L,      2 * L,          1.0f, 1.0f, 1.0f },
-        { "hold, down, held past the end",                         PlayMode::hold,    Direction::down,       2 * L,      2 * L,          1.0f, 1.0f, 1.0f },
-        { "hold, up, released early: release at once, sweep on",  PlayMode::hold,    Direction::up,         L / 2,      L / 2,          0.5f, 1.0f, 1.0f },
-        { "hold, down, released early",                            PlayMode::hold,    Direction::down,       L / 4,      L / 4,          0.25f, 0.75f, 0.75f },
-        { "hold, up and back, held: back after key-up, release at 0", PlayMode::hold,    Direction::upAndBack,  2 * L,     3 * L,          0.0f, 0.0f, 1.0f },
-        { "hold, up and back, released at 0.3: back from there",   PlayMode::hold,    Direction::upAndBack,  3 * L / 10, 6 * L / 10,     0.0f, 0.0f, 0.3f },
-        { "one-shot, up, held: release at the end",                PlayMode::oneShot, Direction::up,         kNever,     L,              1.0f, 1.0f, 1.0f },
-        { "one-shot, up, released early: key-up ignored",          PlayMode::oneShot, Direction::up,         L / 4,      L,              1.0f, 1.0f, 1.0f },
-        { "one-shot, down, released early",                        PlayMode::oneShot, Direction::down,       L / 2,      L,              1.0f, 1.0f, 1.0f },
-        { "one-shot, up and back, held: turns at once, release at 0", PlayMode::oneShot, Direction::upAndBack,  kNever,  2 * L,          0.0f, 0.0f, 1.0f },
-        { "one-shot, up and back, released early: same course",    PlayMode::oneShot, Direction::upAndBack,  L / 3,      2 * L,          0.0f, 0.0f, 1.0f },
+        { "hold, up, held past the end: release on key-up", PlayMode::hold, Direction::up, 2 * L, 2 * L, 1.0f, 1.0f, 1.0f },
+        { "hold, down, held past the end", PlayMode::hold, Direction::down, 2 * L, 2 * L, 1.0f, 1.0f, 1.0f },
+        { "hold, up, released early: release at once, sweep on", PlayMode::hold, Direction::up, L / 2, L / 2, 0.5f, 1.0f, 1.0f },
+        { "hold, down, released early", PlayMode::hold, Direction::down, L / 4, L / 4, 0.25f, 0.75f, 0.75f },
+        { "hold, up and back, held: back after key-up, release at 0", PlayMode::hold, Direction::upAndBack, 2 * L, 3 * L, 0.0f, 0.0f, 1.0f },
+        { "hold, up and back, released at 0.3: back from there", PlayMode::hold, Direction::upAndBack, 3 * L / 10, 6 * L / 10, 0.0f, 0.0f, 0.3f },
+        { "one-shot, up, held: release at the end", PlayMode::oneShot, Direction::up, kNever, L, 1.0f, 1.0f, 1.0f },
+        { "one-shot, up, released early: key-up ignored", PlayMode::oneShot, Direction::up, L / 4, L, 1.0f, 1.0f, 1.0f },
+        { "one-shot, down, released early", PlayMode::oneShot, Direction::down, L / 2, L, 1.0f, 1.0f, 1.0f },
+        { "one-shot, up and back, held: turns at once, release at 0", PlayMode::oneShot, Direction::upAndBack, kNever, 2 * L, 0.0f, 0.0f, 1.0f },
+        { "one-shot, up and back, released early: same course", PlayMode::oneShot, Direction::upAndBack, L / 3, 2 * L, 0.0f, 0.0f, 1.0f },
     };
 }
 
@@ -326,16 +325,24 @@ TEST (VoiceCourse, AVoiceThatWasNeverPreparedCannotSound)
 
 TEST (VoiceCourse, TheNoteFollowsDirectionTargetAndBend)
 {
-    struct NoteCase { const char* what; bool targetMode; Direction direction; int octaves, target; float bend; float atStart, atEnd; };
+    struct NoteCase
+    {
+        const char* what;
+        bool targetMode;
+        Direction direction;
+        int octaves, target;
+        float bend;
+        float atStart, atEnd;
+    };
 
     const NoteCase cases[] = {
-        { "up two octaves",                false, Direction::up,   2,  84,  0.0f, 60.0f, 84.0f },
-        { "down two octaves: 60 to 36",    false, Direction::down, 2,  84,  0.0f, 60.0f, 36.0f },
-        { "octaves by absolute value",     false, Direction::down, -3, 84,  0.0f, 60.0f, 24.0f },
-        { "up and back goes up",           false, Direction::upAndBack, 1, 84, 0.0f, 60.0f, 72.0f },
-        { "to a target note",              true,  Direction::down, 6,  67,  0.0f, 60.0f, 67.0f },
-        { "target equal to the note stays", true, Direction::up,   2,  60,  0.0f, 60.0f, 60.0f },
-        { "bend moves the whole sweep",    true,  Direction::up,   2,  60, -2.0f, 58.0f, 58.0f },
+        { "up two octaves", false, Direction::up, 2, 84, 0.0f, 60.0f, 84.0f },
+        { "down two octaves: 60 to 36", false, Direction::down, 2, 84, 0.0f, 60.0f, 36.0f },
+        { "octaves by absolute value", false, Direction::down, -3, 84, 0.0f, 60.0f, 24.0f },
+        { "up and back goes up", false, Direction::upAndBack, 1, 84, 0.0f, 60.0f, 72.0f },
+        { "to a target note", true, Direction::down, 6, 67, 0.0f, 60.0f, 67.0f },
+        { "target equal to the note stays", true, Direction::up, 2, 60, 0.0f, 60.0f, 60.0f },
+        { "bend moves the whole sweep", true, Direction::up, 2, 60, -2.0f, 58.0f, 58.0f },
     };
 
     for (const auto& c : cases)
@@ -370,12 +377,18 @@ TEST (VoiceCourse, TheNoteFollowsDirectionTargetAndBend)
 TEST (VoiceCourse, TheCurveShapesTheSweep)
 {
     // halfway through, a late knob curve is still near the start, an early one near the end
-    struct CurveCase { float curve; bool drawn; float bend; float expectNoteAtHalf; };
+    struct CurveCase
+    {
+        float curve;
+        bool drawn;
+        float bend;
+        float expectNoteAtHalf;
+    };
     const CurveCase cases[] = {
-        { 0.0f,  false, 0.0f, 72.0f },
-        { 1.0f,  false, 0.0f, 60.0f + 24.0f * 0.0625f },
+        { 0.0f, false, 0.0f, 72.0f },
+        { 1.0f, false, 0.0f, 60.0f + 24.0f * 0.0625f },
         { -1.0f, false, 0.0f, 60.0f + 24.0f * std::pow (0.5f, 0.25f) },
-        { 0.0f,  true,  1.0f, 60.0f + 24.0f * std::pow (0.5f, 8.0f) },
+        { 0.0f, true, 1.0f, 60.0f + 24.0f * std::pow (0.5f, 8.0f) },
     };
 
     for (const auto& c : cases)

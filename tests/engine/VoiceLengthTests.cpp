@@ -116,8 +116,7 @@ namespace
         std::vector<std::vector<Landing>> results (groups.size());
         std::atomic<size_t> next { 0 };
 
-        auto work = [&]
-        {
+        auto work = [&] {
             for (size_t g = next++; g < groups.size(); g = next++)
                 results[g] = land (groups[g]);
         };
@@ -136,7 +135,7 @@ namespace
         return results;
     }
 
-    double secondsFor (int lengthIndex, double bpm)   { return riser::lengthInSeconds (lengthIndex, bpm, 4, 4); }
+    double secondsFor (int lengthIndex, double bpm) { return riser::lengthInSeconds (lengthIndex, bpm, 4, 4); }
 
     // longest first, so that the threads finish at about the same time:
     // "16 Takte", "8 Takte", "4 Takte", "1 Takt", "1/4"
@@ -153,7 +152,12 @@ namespace
 TEST (VoiceLength, OneShotRisersEndWithinOneSampleOfTheirLength)
 {
     // a group per length, tempo and direction, with every rate
-    struct Group { int lengthIndex; double bpm; Direction direction; };
+    struct Group
+    {
+        int lengthIndex;
+        double bpm;
+        Direction direction;
+    };
     std::vector<Group> groups;
     std::vector<std::vector<SweepCase>> cases;
 
@@ -198,10 +202,17 @@ TEST (VoiceLength, OneShotRisersEndWithinOneSampleOfTheirLength)
 
 TEST (VoiceLength, ATempoChangeHalfwayEndsWhereTheRestAtTheNewSpeedPutsIt)
 {
-    struct Change { double from, to; };
+    struct Change
+    {
+        double from, to;
+    };
     const Change changes[] = { { 120.0, 70.0 }, { 70.0, 128.0 }, { 400.0, 20.0 }, { 20.0, 400.0 } };
 
-    struct Group { int lengthIndex; Change change; };
+    struct Group
+    {
+        int lengthIndex;
+        Change change;
+    };
     std::vector<Group> groups;
     std::vector<std::vector<SweepCase>> cases;
 

@@ -17,8 +17,8 @@ namespace
     struct Measured
     {
         double belowHearing[2];   // the share of the power below 20 Hz, per channel
-        double offset[2];         // the mean, per channel
-        double peakCents;         // the strongest partial near the note, against the note (left)
+        double offset[2];   // the mean, per channel
+        double peakCents;   // the strongest partial near the note, against the note (left)
     };
 
     /** A riser held on one note at the default roughness, measured after its attack. */
@@ -91,12 +91,15 @@ TEST (VoiceLowEnd, TheRingStaysAboveHearingForEveryColourAndNote)
 // levels against their sum, as measured then with this very render).
 TEST (VoiceLowEnd, TheHowlAboveTheNoteKeepsItsBalance)
 {
-    struct BalanceCase { int note; int firstBand; std::vector<double> decibels; };
+    struct BalanceCase
+    {
+        int note;
+        int firstBand;
+        std::vector<double> decibels;
+    };
     const BalanceCase cases[] = {
-        { 24, 0, { -24.10, -21.38, -11.27, -15.84, -16.36, -14.03, -13.54, -13.30, -12.12, -12.96, -11.57, -11.45, -11.54,
-                   -11.53, -12.17, -12.51, -13.26, -14.04, -14.92, -15.63, -16.54, -17.49, -18.28, -19.16, -20.08 } },
-        { 48, 5, { -4.47, -20.96, -16.77, -8.00, -12.78, -13.72, -12.18, -12.86, -13.29, -14.17, -14.93, -15.51, -16.31,
-                   -17.34, -18.00, -18.93, -19.84, -20.72, -21.48, -22.51 } },
+        { 24, 0, { -24.10, -21.38, -11.27, -15.84, -16.36, -14.03, -13.54, -13.30, -12.12, -12.96, -11.57, -11.45, -11.54, -11.53, -12.17, -12.51, -13.26, -14.04, -14.92, -15.63, -16.54, -17.49, -18.28, -19.16, -20.08 } },
+        { 48, 5, { -4.47, -20.96, -16.77, -8.00, -12.78, -13.72, -12.18, -12.86, -13.29, -14.17, -14.93, -15.51, -16.31, -17.34, -18.00, -18.93, -19.84, -20.72, -21.48, -22.51 } },
         { 84, 14, { -0.90, -20.16, -17.28, -10.89, -16.60, -18.94, -18.32, -19.74, -21.22, -22.28, -23.72 } },
     };
 

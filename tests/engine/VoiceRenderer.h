@@ -6,7 +6,7 @@
 #include <vector>
 
 /** The equal-tempered frequency of a MIDI note, A4 at 440 Hz. */
-inline double noteHz (double note)   { return 440.0 * std::pow (2.0, (note - 69.0) / 12.0); }
+inline double noteHz (double note) { return 440.0 * std::pow (2.0, (note - 69.0) / 12.0); }
 
 /** Parameters that make a riser easy to measure: a fixed note, no swell, swirl or
     hiss, the filter wide open. Each test turns on what it looks at. */
@@ -33,7 +33,7 @@ inline riser::Params plainParams()
 /** A prepared voice with a few shortcuts for tests. */
 struct TestVoice
 {
-    explicit TestVoice (float sampleRate = 48000.0f)   { voice.prepare (sampleRate); }
+    explicit TestVoice (float sampleRate = 48000.0f) { voice.prepare (sampleRate); }
 
     void start (int note, const riser::Params& p, float lengthSeconds,
                 float velocity = 1.0f, uint32_t seed = 0x2545F491u)
@@ -66,7 +66,7 @@ struct TestVoice
             voice.nextSample (l, r);
     }
 
-    int samples (double seconds) const   { return (int) std::lround (seconds * voice.sampleRate); }
+    int samples (double seconds) const { return (int) std::lround (seconds * voice.sampleRate); }
 
     riser::Voice voice;
 };

@@ -55,9 +55,12 @@ namespace
 
 TEST (VoiceSound, TheResonatorRingsAtTheNote)
 {
-    struct PitchCase { int note; float rate; };
-    const PitchCase cases[] = { { 69, 48000.0f }, { 45, 44100.0f }, { 69, 44100.0f }, { 93, 44100.0f },
-                                { 45, 96000.0f }, { 93, 96000.0f }, { 105, 48000.0f } };
+    struct PitchCase
+    {
+        int note;
+        float rate;
+    };
+    const PitchCase cases[] = { { 69, 48000.0f }, { 45, 44100.0f }, { 69, 44100.0f }, { 93, 44100.0f }, { 45, 96000.0f }, { 93, 96000.0f }, { 105, 48000.0f } };
 
     for (const auto& c : cases)
     {
@@ -79,8 +82,7 @@ TEST (VoiceSound, TheResonatorRingsAtTheNote)
 TEST (VoiceSound, ToneBlendsNoiseIntoTheRing)
 {
     // how far the note stands out of its surroundings
-    const auto prominence = [] (float tone)
-    {
+    const auto prominence = [] (float tone) {
         auto p = ringing (69);
         p.tone = tone;
         TestVoice t;
@@ -98,7 +100,11 @@ TEST (VoiceSound, ToneBlendsNoiseIntoTheRing)
 TEST (VoiceSound, FilterCutoffFollowsTheSweepByTracking)
 {
     // cutoff 900 Hz, a riser two octaves up, held at its end
-    struct TrackingCase { float tracking; double expectHz; };
+    struct TrackingCase
+    {
+        float tracking;
+        double expectHz;
+    };
     const TrackingCase cases[] = { { 0.0f, 900.0 }, { 1.0f, 3600.0 }, { 2.0f, 14400.0 } };
 
     for (const auto& c : cases)
@@ -187,8 +193,7 @@ TEST (VoiceSound, WidthOpensWithTheRiser)
     t.start (60, p, 2.0f);
     const auto out = t.render (t.samples (2.0));
 
-    const auto sideToMid = [&out] (size_t from, size_t to)
-    {
+    const auto sideToMid = [&out] (size_t from, size_t to) {
         double side = 0.0, mid = 0.0;
 
         for (size_t i = from; i < to; ++i)
@@ -219,7 +224,7 @@ TEST (VoiceSound, SwellGrowsFromSilence)
         t.start (60, p, 4.0f);
         const auto out = t.render (t.samples (4.0));
         const size_t length = out.left.size();
-        const double early = spectrum::rms (out.left, length / 50, length / 20);      // progress 0.02 .. 0.05
+        const double early = spectrum::rms (out.left, length / 50, length / 20);   // progress 0.02 .. 0.05
         const double late = spectrum::rms (out.left, length - length / 20, length);   // 0.95 .. 1
 
         if (swell == 1.0f)
@@ -260,7 +265,11 @@ TEST (VoiceSound, SwirlDipsToSilence)
 
 TEST (VoiceSound, VelocitySetsTheLevel)
 {
-    struct VelocityCase { float velocity; double expectGain; };
+    struct VelocityCase
+    {
+        float velocity;
+        double expectGain;
+    };
     const VelocityCase cases[] = { { 1.0f, 1.0 }, { 0.5f, 0.675 }, { 0.0f, 0.35 }, { 5.0f, 1.0 }, { -3.0f, 0.35 } };
 
     TestVoice reference;
@@ -278,12 +287,19 @@ TEST (VoiceSound, VelocitySetsTheLevel)
 
 TEST (VoiceSound, ExtremeNotesRatesAndSettingsStayFiniteAndBounded)
 {
-    struct Extreme { int note; riser::Direction direction; int octaves; float bend; float rough, tone, resonance, tracking, cutoff; };
+    struct Extreme
+    {
+        int note;
+        riser::Direction direction;
+        int octaves;
+        float bend;
+        float rough, tone, resonance, tracking, cutoff;
+    };
     const Extreme extremes[] = {
-        { 0,   riser::Direction::down, 6, -2.0f,   1.0f, 1.0f, 1.0f, 2.0f, 20.0f },      // far below the resonator's 20 Hz
-        { 127, riser::Direction::up, 6, 1.999f,  1.0f, 1.0f, 1.0f, 2.0f, 20000.0f },   // far above 0.45 times the rate
-        { 127, riser::Direction::upAndBack, 6, 1.999f,  0.0f, 1.0f, 1.0f, 2.0f, 20000.0f },
-        { 0,   riser::Direction::up, 6, -2.0f,   0.0f, 0.0f, 0.0f, 0.0f, 20.0f },
+        { 0, riser::Direction::down, 6, -2.0f, 1.0f, 1.0f, 1.0f, 2.0f, 20.0f },   // far below the resonator's 20 Hz
+        { 127, riser::Direction::up, 6, 1.999f, 1.0f, 1.0f, 1.0f, 2.0f, 20000.0f },   // far above 0.45 times the rate
+        { 127, riser::Direction::upAndBack, 6, 1.999f, 0.0f, 1.0f, 1.0f, 2.0f, 20000.0f },
+        { 0, riser::Direction::up, 6, -2.0f, 0.0f, 0.0f, 0.0f, 0.0f, 20.0f },
     };
 
     for (float rate : { 22050.0f, 44100.0f, 192000.0f })
@@ -325,7 +341,11 @@ TEST (VoiceSound, ExtremeNotesRatesAndSettingsStayFiniteAndBounded)
 
 TEST (VoiceSound, DelayLinesAreSizedForTheLowestPeriod)
 {
-    struct SizeCase { float rate; size_t size; };
+    struct SizeCase
+    {
+        float rate;
+        size_t size;
+    };
     const SizeCase cases[] = { { 22050.0f, 2048 }, { 44100.0f, 4096 }, { 48000.0f, 4096 }, { 96000.0f, 8192 }, { 192000.0f, 16384 } };
 
     for (const auto& c : cases)

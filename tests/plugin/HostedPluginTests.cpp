@@ -36,7 +36,11 @@ namespace
     constexpr int kNumParameters = 22;
     constexpr int kSecondsWithoutProgress = 60;   // a child that loads nothing for this long hangs
 
-    enum class Format { vst3, lv2 };
+    enum class Format
+    {
+        vst3,
+        lv2
+    };
 
     struct Options
     {
@@ -51,7 +55,14 @@ namespace
     // what a child tells its parent, one record at a time through a pipe
     struct Report
     {
-        enum Kind : int32_t { trying, refused, changed, failed, bypassOn };
+        enum Kind : int32_t
+        {
+            trying,
+            refused,
+            changed,
+            failed,
+            bypassOn
+        };
         Kind kind;
         int32_t seed;
         char damage[56];   // what was done to the state, for a seed that takes the host down
@@ -436,8 +447,9 @@ namespace
         const juce::String trailer ("JUCEPrivateData");
 
         if ((int) baseInner.getSize() > trailer.length() + 8
-             && juce::String::fromUTF8 (static_cast<const char*> (baseInner.getData()) + baseInner.getSize() - (size_t) trailer.length(),
-                                        trailer.length()) == trailer)
+            && juce::String::fromUTF8 (static_cast<const char*> (baseInner.getData()) + baseInner.getSize() - (size_t) trailer.length(),
+                                       trailer.length())
+                == trailer)
             lengthFields.add ((int) baseInner.getSize() - trailer.length() - 8);
 
         lengthFields.add (4);
@@ -563,14 +575,25 @@ namespace
 
             switch (report.kind)
             {
-                case Report::trying:  lastSeed = report.seed; lastFinished = false;
-                                      lastDamage = juce::String::fromUTF8 (report.damage); break;
-                case Report::refused: ++totals.refused; lastFinished = true; break;
-                case Report::changed: ++totals.changed; lastFinished = true; break;
+                case Report::trying:
+                    lastSeed = report.seed;
+                    lastFinished = false;
+                    lastDamage = juce::String::fromUTF8 (report.damage);
+                    break;
+                case Report::refused:
+                    ++totals.refused;
+                    lastFinished = true;
+                    break;
+                case Report::changed:
+                    ++totals.changed;
+                    lastFinished = true;
+                    break;
                 case Report::bypassOn: ++totals.bypassOn; break;
-                case Report::failed:  ++totals.failed; lastFinished = true;
-                                      totals.problems.push_back ("seed " + juce::String (report.seed) + " failed its checks (see above)");
-                                      break;
+                case Report::failed:
+                    ++totals.failed;
+                    lastFinished = true;
+                    totals.problems.push_back ("seed " + juce::String (report.seed) + " failed its checks (see above)");
+                    break;
             }
         }
 
@@ -582,8 +605,8 @@ namespace
         {
             ++totals.crashed;
             const juce::String how = hung ? "hung (no progress for " + juce::String (kSecondsWithoutProgress) + " s)"
-                                   : WIFSIGNALED (status) ? "crashed with signal " + juce::String (strsignal (WTERMSIG (status)))
-                                                          : "ended early with status " + juce::String (WEXITSTATUS (status));
+                : WIFSIGNALED (status)    ? "crashed with signal " + juce::String (strsignal (WTERMSIG (status)))
+                                          : "ended early with status " + juce::String (WEXITSTATUS (status));
             totals.problems.push_back ("seed " + juce::String (lastSeed) + " (" + lastDamage + "): the host " + how);
             return lastSeed + 1;
         }
@@ -620,10 +643,14 @@ namespace
             const juce::String name (argv[i]);
             const int value = juce::String (argv[i + 1]).getIntValue();
 
-            if (name == "--states")          options.states = value;
-            else if (name == "--first-seed") options.firstSeed = value;
-            else if (name == "--batch")      options.batch = juce::jmax (1, value);
-            else                             return false;
+            if (name == "--states")
+                options.states = value;
+            else if (name == "--first-seed")
+                options.firstSeed = value;
+            else if (name == "--batch")
+                options.batch = juce::jmax (1, value);
+            else
+                return false;
         }
 
         return options.bundle.isDirectory() && options.states > 0;

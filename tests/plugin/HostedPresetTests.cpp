@@ -230,7 +230,7 @@ namespace
             bool applied = false;
 
             explicit Visitor (const juce::MemoryBlock& f) : file (f) {}
-            void visitVST3Client (const VST3Client& client) override   { applied = client.setPreset (file); }
+            void visitVST3Client (const VST3Client& client) override { applied = client.setPreset (file); }
         };
 
         Visitor visitor (file);
@@ -341,6 +341,7 @@ int runPresetHost (int argc, char** argv)
         return checkLv2 (juce::File (argv[2]), readSources (juce::File (argv[3])));
 
     std::cerr << "usage: plugin_host_tests presets vst3 BUNDLE PRESET_FOLDER SOURCE_FOLDER\n"
-                 "       plugin_host_tests presets lv2 BUNDLE SOURCE_FOLDER" << std::endl;
+                 "       plugin_host_tests presets lv2 BUNDLE SOURCE_FOLDER"
+              << std::endl;
     return 2;
 }

@@ -35,8 +35,7 @@ namespace state_damage
         framework's headers, or this format's header with nonsense behind it. */
     inline juce::MemoryBlock foreignBlock (std::mt19937& random)
     {
-        const auto xmlBlock = [] (const juce::String& text)
-        {
+        const auto xmlBlock = [] (const juce::String& text) {
             // the framework's binary XML wrapping: "VC2!", length, text, zero
             juce::MemoryOutputStream out;
             out.writeInt (0x21324356);
@@ -48,10 +47,10 @@ namespace state_damage
 
         switch (pick (random, 0, 6))
         {
-            case 0:  return {};
-            case 1:  return randomBytes (random, pick (random, 1, 16));
-            case 2:  return randomBytes (random, pick (random, 17, 4000));
-            case 3:  return xmlBlock ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PARAMS gain=\"0.5\"/>");
+            case 0: return {};
+            case 1: return randomBytes (random, pick (random, 1, 16));
+            case 2: return randomBytes (random, pick (random, 17, 4000));
+            case 3: return xmlBlock ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PARAMS gain=\"0.5\"/>");
             case 4:
             {
                 // a tree of the right name with values of every wrong kind

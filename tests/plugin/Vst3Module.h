@@ -25,7 +25,7 @@ public:
             return;
         }
 
-        using GetFactory = Steinberg::IPluginFactory* (PLUGIN_API*)();
+        using GetFactory = Steinberg::IPluginFactory*(PLUGIN_API*) ();
         auto getFactory = reinterpret_cast<GetFactory> (dlsym (handle, "GetPluginFactory"));
 
         if (getFactory == nullptr || (factory = getFactory()) == nullptr)

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-#if defined (_WIN32)
+#if defined(_WIN32)
  #include <windows.h>
 #endif
 
@@ -14,27 +14,30 @@ namespace
     // allocate. Per thread, then; MinGW's thread_local allocates its storage with malloc
     // on a thread's first use, which would count itself without end, so Windows keeps
     // the two numbers in the system's own thread slots.
-   #if defined (_WIN32)
+#if defined(_WIN32)
     // (allocations during the program's start-up come before the slots exist: the slot
     // number is kept plus one, and 0 means "not yet")
     struct ThreadSlot
     {
         DWORD indexPlusOne = TlsAlloc() + 1;
-        long get() const noexcept       { return indexPlusOne == 0 ? 0 : (long) (INT_PTR) TlsGetValue (indexPlusOne - 1); }
-        void set (long value) noexcept  { if (indexPlusOne != 0) TlsSetValue (indexPlusOne - 1, (void*) (INT_PTR) value); }
+        long get() const noexcept { return indexPlusOne == 0 ? 0 : (long) (INT_PTR) TlsGetValue (indexPlusOne - 1); }
+        void set (long value) noexcept
+        {
+            if (indexPlusOne != 0) TlsSetValue (indexPlusOne - 1, (void*) (INT_PTR) value);
+        }
     };
 
     ThreadSlot counting, allocations;
-   #else
+#else
     struct ThreadSlot
     {
         long value = 0;
-        long get() const noexcept          { return value; }
-        void set (long v) noexcept         { value = v; }
+        long get() const noexcept { return value; }
+        void set (long v) noexcept { value = v; }
     };
 
     thread_local ThreadSlot counting, allocations;
-   #endif
+#endif
 
     inline void noteAllocation() noexcept
     {
@@ -55,13 +58,13 @@ long zirod::test::stopCountingAllocations() noexcept
     return allocations.get();
 }
 
-#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 
 // The sanitizer's allocator serves malloc and operator new alike and reports each
 // allocation to this hook; replacing malloc would take the memory away from the
 // sanitizer. (GCC ships the runtime's function without its header.)
 extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, std::size_t),
-                                                         void (*) (const volatile void*));
+                                                          void (*) (const volatile void*));
 
 namespace
 {
@@ -73,7 +76,7 @@ namespace
 
 #else
 
-#if defined (_WIN32)
+ #if defined(_WIN32)
 
 // Windows' C runtime is a DLL whose malloc cannot be replaced. The linker instead sends
 // this program's own calls of malloc, calloc and realloc (the framework's included) to
@@ -101,7 +104,7 @@ extern "C" void* __wrap_realloc (void* p, std::size_t size)
     return __real_realloc (p, size);
 }
 
-#include <malloc.h>
+  #include <malloc.h>
 
 namespace
 {
@@ -129,7 +132,7 @@ namespace
     void releaseAligned (void* p) noexcept { _aligned_free (p); }
 }
 
-#else
+ #else
 
 // glibc's own allocator, under the C library's names that this file replaces
 extern "C" void* __libc_malloc (std::size_t);
@@ -181,21 +184,44 @@ extern "C" void* realloc (void* p, std::size_t size)
     return __libc_realloc (p, size);
 }
 
-#endif
+ #endif
 
-void* operator new (std::size_t size)                                        { return allocate (size); }
-void* operator new[] (std::size_t size)                                      { return allocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept        { try { return allocate (size); } catch (...) { return nullptr; } }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept      { try { return allocate (size); } catch (...) { return nullptr; } }
-void* operator new (std::size_t size, std::align_val_t a)                    { return allocateAligned (size, a); }
-void* operator new[] (std::size_t size, std::align_val_t a)                  { return allocateAligned (size, a); }
-void operator delete (void* p) noexcept                                      { std::free (p); }
-void operator delete[] (void* p) noexcept                                    { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept                         { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept                       { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept                    { releaseAligned (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept                  { releaseAligned (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept       { releaseAligned (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept     { releaseAligned (p); }
+void* operator new (std::size_t size)
+{
+    return allocate (size);
+}
+void* operator new[] (std::size_t size) { return allocate (size); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    try
+    {
+        return allocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
+{
+    try
+    {
+        return allocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
+void* operator new (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
+void* operator new[] (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete[] (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete (void* p, std::align_val_t) noexcept { releaseAligned (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { releaseAligned (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { releaseAligned (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { releaseAligned (p); }
 
 #endif

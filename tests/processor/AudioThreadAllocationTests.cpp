@@ -33,7 +33,8 @@ TEST (AudioThread, TheCounterSeesAnAllocation)
 }
 
 // The voices side by side in the lanes (where the processor has AVX2 and FMA) and voice by voice.
-class AudioThreadPaths : public ::testing::TestWithParam<riser::VoiceBank::Path> {};
+class AudioThreadPaths : public ::testing::TestWithParam<riser::VoiceBank::Path>
+{};
 
 TEST_P (AudioThreadPaths, ProcessBlockAllocatesNothing)
 {

@@ -6,8 +6,11 @@ namespace
     {
         riser::CurveShape c;
         c.numPoints = 3;
-        c.x[1] = 0.25f; c.y[1] = 0.75f; c.bend[1] = 0.5f;
-        c.x[2] = 1.0f;  c.y[2] = 1.0f;
+        c.x[1] = 0.25f;
+        c.y[1] = 0.75f;
+        c.bend[1] = 0.5f;
+        c.x[2] = 1.0f;
+        c.y[2] = 1.0f;
         return c;
     }
 }

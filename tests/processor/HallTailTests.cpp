@@ -6,8 +6,8 @@ namespace
 {
     constexpr double kRate = 44100.0;
     constexpr int kBlock = 512;
-    constexpr float kFloor = 1.0e-5f;       // -100 dBFS RMS: the hall's own rounding floor is below
-    constexpr float kNoStep = 3.2e-5f;      // -90 dBFS: the largest step a stop may leave
+    constexpr float kFloor = 1.0e-5f;   // -100 dBFS RMS: the hall's own rounding floor is below
+    constexpr float kNoStep = 3.2e-5f;   // -90 dBFS: the largest step a stop may leave
 
     juce::MidiBuffer oneMessage (const juce::MidiMessage& message)
     {
@@ -40,7 +40,7 @@ namespace
         (or 60 s have passed); how it ended. */
     struct TailEnding
     {
-        int blocksUntilZero = -1;          // -1: it never reached zero
+        int blocksUntilZero = -1;   // -1: it never reached zero
         float loudestInLastTenthSecond = 0.0f;
         float levelOfLastTenthSecond = 0.0f;   // RMS
         bool staysZero = true;
@@ -99,7 +99,10 @@ TEST (HallTail, TheOutputFallsToExactZerosOnceTheTailIsInaudible)
 {
     // the smallest, the default and the largest hall, and the loudest gain, whose floor
     // lies highest
-    const struct { float hall, gain; } cases[] = { { 0.0f, 0.0f }, { 0.3f, 0.0f }, { 1.0f, 0.0f }, { 1.0f, 6.0f } };
+    const struct
+    {
+        float hall, gain;
+    } cases[] = { { 0.0f, 0.0f }, { 0.3f, 0.0f }, { 1.0f, 0.0f }, { 1.0f, 6.0f } };
 
     for (const auto& c : cases)
     {

@@ -5,14 +5,19 @@
 
 namespace
 {
-    enum class Host { none, noPosition, withPosition };
+    enum class Host
+    {
+        none,
+        noPosition,
+        withPosition
+    };
 
     struct SyncCase
     {
         const char* what;
         Host host;
-        double hostBpm;          // 0: the position has no tempo
-        int num, den;            // 0/0: the position has no time signature
+        double hostBpm;   // 0: the position has no tempo
+        int num, den;   // 0/0: the position has no time signature
         int lengthIndex;
         float tempoParameter;
         bool expectHostTempo;
@@ -22,21 +27,21 @@ namespace
     };
 
     const SyncCase kCases[] = {
-        { "no play head: the tempo knob",          Host::none,         0,     0, 0, 16, 120, false, 120,  4, 4, 2.0 },
-        { "play head without a position",          Host::noPosition,   0,     0, 0, 16, 100, false, 100,  4, 4, 2.4 },
-        { "host 90 BPM in 3/4",                    Host::withPosition, 90,    3, 4, 16, 120, true,  90,   3, 4, 2.0 },
-        { "1 bar in 6/8 is three quarters",        Host::withPosition, 120,   6, 8, 16, 120, true,  120,  6, 8, 1.5 },
-        { "1/16T at 240 BPM",                      Host::withPosition, 240,   4, 4, 1,  120, true,  240,  4, 4, 1.0 / 24.0 },
-        { "16 bars at a host's 20 BPM",            Host::withPosition, 20,    4, 4, 20, 120, true,  20,   4, 4, 192.0 },
-        { "host 0.5 BPM is ignored",               Host::withPosition, 0.5,   4, 4, 16, 120, false, 120,  4, 4, 2.0 },
-        { "host 1 BPM is ignored",                 Host::withPosition, 1.0,   4, 4, 8,  60,  false, 60,   4, 4, 1.0 },
-        { "no host tempo: the knob",               Host::withPosition, 0,     4, 4, 8,  60,  false, 60,   4, 4, 1.0 },
-        { "zero numerator falls back to 4/4",      Host::withPosition, 120,   0, 8, 16, 120, true,  120,  4, 4, 2.0 },
-        { "negative denominator falls back",       Host::withPosition, 120,   3, -4, 16, 120, true, 120,  4, 4, 2.0 },
-        { "no time signature: 4/4",                Host::withPosition, 120,   0, 0, 17, 120, true,  120,  4, 4, 4.0 },
-        { "1/1 counts as one beat per bar",        Host::withPosition, 120,   1, 1, 16, 120, true,  120,  1, 1, 2.0 },
-        { "tempo above 400 clamps the length only", Host::withPosition, 800, 4, 4, 16, 120, true,  800,  4, 4, 0.6 },
-        { "tempo below 20 clamps the length only", Host::withPosition, 10,    4, 4, 8,  120, true,  10,   4, 4, 3.0 },
+        { "no play head: the tempo knob", Host::none, 0, 0, 0, 16, 120, false, 120, 4, 4, 2.0 },
+        { "play head without a position", Host::noPosition, 0, 0, 0, 16, 100, false, 100, 4, 4, 2.4 },
+        { "host 90 BPM in 3/4", Host::withPosition, 90, 3, 4, 16, 120, true, 90, 3, 4, 2.0 },
+        { "1 bar in 6/8 is three quarters", Host::withPosition, 120, 6, 8, 16, 120, true, 120, 6, 8, 1.5 },
+        { "1/16T at 240 BPM", Host::withPosition, 240, 4, 4, 1, 120, true, 240, 4, 4, 1.0 / 24.0 },
+        { "16 bars at a host's 20 BPM", Host::withPosition, 20, 4, 4, 20, 120, true, 20, 4, 4, 192.0 },
+        { "host 0.5 BPM is ignored", Host::withPosition, 0.5, 4, 4, 16, 120, false, 120, 4, 4, 2.0 },
+        { "host 1 BPM is ignored", Host::withPosition, 1.0, 4, 4, 8, 60, false, 60, 4, 4, 1.0 },
+        { "no host tempo: the knob", Host::withPosition, 0, 4, 4, 8, 60, false, 60, 4, 4, 1.0 },
+        { "zero numerator falls back to 4/4", Host::withPosition, 120, 0, 8, 16, 120, true, 120, 4, 4, 2.0 },
+        { "negative denominator falls back", Host::withPosition, 120, 3, -4, 16, 120, true, 120, 4, 4, 2.0 },
+        { "no time signature: 4/4", Host::withPosition, 120, 0, 0, 17, 120, true, 120, 4, 4, 4.0 },
+        { "1/1 counts as one beat per bar", Host::withPosition, 120, 1, 1, 16, 120, true, 120, 1, 1, 2.0 },
+        { "tempo above 400 clamps the length only", Host::withPosition, 800, 4, 4, 16, 120, true, 800, 4, 4, 0.6 },
+        { "tempo below 20 clamps the length only", Host::withPosition, 10, 4, 4, 8, 120, true, 10, 4, 4, 3.0 },
     };
 }
 
@@ -164,7 +169,7 @@ namespace
             rendered = kBlock;
         }
 
-        ~HostedRiser()   { fixture.processor.setPlayHead (nullptr); }
+        ~HostedRiser() { fixture.processor.setPlayHead (nullptr); }
 
         void renderTo (long sample)
         {
@@ -197,8 +202,8 @@ namespace
             return 0;
         }
 
-        static bool released (const ZereRiserProcessor& p)   { return p.sweepPosition.load() >= 2.0f; }
-        static bool returning (const ZereRiserProcessor& p)  { return p.sweepReturning.load(); }
+        static bool released (const ZereRiserProcessor& p) { return p.sweepPosition.load() >= 2.0f; }
+        static bool returning (const ZereRiserProcessor& p) { return p.sweepReturning.load(); }
 
         static constexpr int kBlock = 512;
         PreparedProcessor fixture;
@@ -210,11 +215,18 @@ namespace
 TEST (HostSync, ARiserEndsOnTheHostsBeatAtAnyRate)
 {
     // lengths long enough for a float sum of the steps to drift by thousands of samples
-    const struct { const char* what; int lengthIndex; double bpm; double rate; int direction; } cases[] = {
-        { "16 bars at 128 BPM, 48 kHz",                 20, 128.0, 48000.0, kUp },
-        { "4 bars at 128 BPM, 96 kHz",                  18, 128.0, 96000.0, kUp },
-        { "1 bar at 70 BPM, 192 kHz",                   16, 70.0,  192000.0, kUp },
-        { "4 bars up and back at 120 BPM, 44.1 kHz",    18, 120.0, 44100.0, kUpAndBack },
+    const struct
+    {
+        const char* what;
+        int lengthIndex;
+        double bpm;
+        double rate;
+        int direction;
+    } cases[] = {
+        { "16 bars at 128 BPM, 48 kHz", 20, 128.0, 48000.0, kUp },
+        { "4 bars at 128 BPM, 96 kHz", 18, 128.0, 96000.0, kUp },
+        { "1 bar at 70 BPM, 192 kHz", 16, 70.0, 192000.0, kUp },
+        { "4 bars up and back at 120 BPM, 44.1 kHz", 18, 120.0, 44100.0, kUpAndBack },
     };
 
     for (const auto& c : cases)

@@ -31,8 +31,7 @@ TEST_F (Bridge, KeysPlayedJoinTheNextBlockAtItsStartInTheirOrder)
     block.addEvent (juce::MidiMessage::noteOn (2, 70, 0.8f), 40);
     bridge.processNextMidiBuffer (block);
 
-    const auto expected = describe ([]
-    {
+    const auto expected = describe ([] {
         juce::MidiBuffer m;
         m.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
         m.addEvent (juce::MidiMessage::noteOn (3, 64, 0.5f), 0);

@@ -8,7 +8,7 @@ namespace
     // so that the output stage can be measured on a known input.
     struct ConstantSound : juce::SynthesiserSound
     {
-        bool appliesToNote (int) override    { return true; }
+        bool appliesToNote (int) override { return true; }
         bool appliesToChannel (int) override { return true; }
     };
 
@@ -18,9 +18,9 @@ namespace
 
         bool canPlaySound (juce::SynthesiserSound*) override { return true; }
         void startNote (int, float, juce::SynthesiserSound*, int) override {}
-        void stopNote (float, bool) override                 { clearCurrentNote(); }
-        void pitchWheelMoved (int) override                  {}
-        void controllerMoved (int, int) override             {}
+        void stopNote (float, bool) override { clearCurrentNote(); }
+        void pitchWheelMoved (int) override {}
+        void controllerMoved (int, int) override {}
 
         void renderNextBlock (juce::AudioBuffer<float>& out, int start, int num) override
         {

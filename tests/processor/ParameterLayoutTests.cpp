@@ -9,35 +9,35 @@ namespace
     struct ParameterRow
     {
         const char* id;
-        const char* name;      // UTF-8
+        const char* name;   // UTF-8
         float start, end, interval, skew;
-        float defaultValue;    // plain value; for a choice its index
-        int numChoices;        // 0 for a float parameter
+        float defaultValue;   // plain value; for a choice its index
+        int numChoices;   // 0 for a float parameter
     };
 
     const ParameterRow kRows[] = {
-        { "noise",      "Rauschen",       0, 6, 1, 1, 0, 7 },
-        { "play",       "Spiel",          0, 1, 1, 1, 1, 2 },
-        { "filter",     "Filter",         0, 2, 1, 1, 0, 3 },
-        { "length",     "Länge",          0, 20, 1, 1, 16, 21 },
-        { "tempo",      "Tempo ohne DAW", 40, 240, 0.1f, 1, 120, 0 },
-        { "targetMode", "Ziel",           0, 1, 1, 1, 0, 2 },
-        { "direction",  "Richtung",       0, 2, 1, 1, 0, 3 },
-        { "octaves",    "Oktaven",        0, 5, 1, 1, 1, 6 },
-        { "target",     "Zielton",        0, 84, 1, 1, 60, 85 },
-        { "tone",       "Ton",            0, 1, 0.001f, 1, 0.55f, 0 },
-        { "rough",      "Rauheit",        0, 1, 0.001f, 1, 0.3f, 0 },
-        { "cutoff",     "Cutoff",         20, 20000, 1, 0.22990455f, 900, 0 },
-        { "resonance",  "Resonanz",       0, 1, 0.001f, 1, 0.25f, 0 },
-        { "tracking",   "Mitlauf",        0, 2, 0.001f, 1, 1.0f, 0 },
-        { "curve",      "Kurve",          -1, 1, 0.001f, 1, 0.3f, 0 },
-        { "curveMode",  "Kurvenart",      0, 1, 1, 1, 0, 2 },
-        { "swell",      "Anschwellen",    0, 1, 0.001f, 1, 0.7f, 0 },
-        { "swirl",      "Wirbel",         0, 1, 0.001f, 1, 0.2f, 0 },
-        { "width",      "Breite",         0, 1, 0.001f, 1, 0.6f, 0 },
-        { "release",    "Ausklang",       0.01f, 6, 0.001f, 0.27687773f, 0.4f, 0 },
-        { "hall",       "Hall",           0, 1, 0.001f, 1, 0.3f, 0 },
-        { "gain",       "Lautstärke",     -24, 6, 0.1f, 1, 0, 0 },
+        { "noise", "Rauschen", 0, 6, 1, 1, 0, 7 },
+        { "play", "Spiel", 0, 1, 1, 1, 1, 2 },
+        { "filter", "Filter", 0, 2, 1, 1, 0, 3 },
+        { "length", "Länge", 0, 20, 1, 1, 16, 21 },
+        { "tempo", "Tempo ohne DAW", 40, 240, 0.1f, 1, 120, 0 },
+        { "targetMode", "Ziel", 0, 1, 1, 1, 0, 2 },
+        { "direction", "Richtung", 0, 2, 1, 1, 0, 3 },
+        { "octaves", "Oktaven", 0, 5, 1, 1, 1, 6 },
+        { "target", "Zielton", 0, 84, 1, 1, 60, 85 },
+        { "tone", "Ton", 0, 1, 0.001f, 1, 0.55f, 0 },
+        { "rough", "Rauheit", 0, 1, 0.001f, 1, 0.3f, 0 },
+        { "cutoff", "Cutoff", 20, 20000, 1, 0.22990455f, 900, 0 },
+        { "resonance", "Resonanz", 0, 1, 0.001f, 1, 0.25f, 0 },
+        { "tracking", "Mitlauf", 0, 2, 0.001f, 1, 1.0f, 0 },
+        { "curve", "Kurve", -1, 1, 0.001f, 1, 0.3f, 0 },
+        { "curveMode", "Kurvenart", 0, 1, 1, 1, 0, 2 },
+        { "swell", "Anschwellen", 0, 1, 0.001f, 1, 0.7f, 0 },
+        { "swirl", "Wirbel", 0, 1, 0.001f, 1, 0.2f, 0 },
+        { "width", "Breite", 0, 1, 0.001f, 1, 0.6f, 0 },
+        { "release", "Ausklang", 0.01f, 6, 0.001f, 0.27687773f, 0.4f, 0 },
+        { "hall", "Hall", 0, 1, 0.001f, 1, 0.3f, 0 },
+        { "gain", "Lautstärke", -24, 6, 0.1f, 1, 0, 0 },
     };
 
     juce::String textAt (ZereRiserProcessor& p, const char* id, float plain)
@@ -95,8 +95,7 @@ TEST (ParameterLayout, SkewsPutMidTravelAtOneKilohertzAndHalfASecond)
 TEST (ParameterLayout, ChoiceLabels)
 {
     ZereRiserProcessor p;
-    const auto choices = [&p] (const char* id)
-    {
+    const auto choices = [&p] (const char* id) {
         return dynamic_cast<juce::AudioParameterChoice*> (p.apvts.getParameter (id))->choices;
     };
 
@@ -121,31 +120,36 @@ TEST (ParameterLayout, ChoiceLabels)
 
 TEST (ParameterLayout, ValueTextsAtTheirEdges)
 {
-    struct Case { const char* id; float value; const char* text; };
+    struct Case
+    {
+        const char* id;
+        float value;
+        const char* text;
+    };
 
     const Case cases[] = {
-        { "tone",     0.55f,   "55 %" },
-        { "tracking", 2.0f,    "200 %" },
-        { "hall",     0.0f,    "0 %" },
-        { "release",  0.01f,   "10 ms" },
-        { "release",  0.4f,    "400 ms" },
-        { "release",  0.999f,  "999 ms" },
-        { "release",  1.0f,    "1.00 s" },
-        { "release",  1.5f,    "1.50 s" },
-        { "tempo",    240.0f,  "240.0 BPM" },
-        { "tempo",    120.0f,  "120.0 BPM" },
-        { "cutoff",   900.0f,  "900 Hz" },
-        { "cutoff",   999.0f,  "999 Hz" },
-        { "cutoff",   1000.0f, "1.0 kHz" },
-        { "cutoff",   2500.0f, "2.5 kHz" },
-        { "curve",    0.049f,  "Gerade" },
-        { "curve",    -0.049f, "Gerade" },
-        { "curve",    0.05f,   "Spät 5 %" },
-        { "curve",    0.3f,    "Spät 30 %" },
-        { "curve",    -0.45f,  "Früh 45 %" },
-        { "curve",    -1.0f,   "Früh 100 %" },
-        { "gain",     -24.0f,  "-24.0 dB" },
-        { "gain",     -6.0f,   "-6.0 dB" },
+        { "tone", 0.55f, "55 %" },
+        { "tracking", 2.0f, "200 %" },
+        { "hall", 0.0f, "0 %" },
+        { "release", 0.01f, "10 ms" },
+        { "release", 0.4f, "400 ms" },
+        { "release", 0.999f, "999 ms" },
+        { "release", 1.0f, "1.00 s" },
+        { "release", 1.5f, "1.50 s" },
+        { "tempo", 240.0f, "240.0 BPM" },
+        { "tempo", 120.0f, "120.0 BPM" },
+        { "cutoff", 900.0f, "900 Hz" },
+        { "cutoff", 999.0f, "999 Hz" },
+        { "cutoff", 1000.0f, "1.0 kHz" },
+        { "cutoff", 2500.0f, "2.5 kHz" },
+        { "curve", 0.049f, "Gerade" },
+        { "curve", -0.049f, "Gerade" },
+        { "curve", 0.05f, "Spät 5 %" },
+        { "curve", 0.3f, "Spät 30 %" },
+        { "curve", -0.45f, "Früh 45 %" },
+        { "curve", -1.0f, "Früh 100 %" },
+        { "gain", -24.0f, "-24.0 dB" },
+        { "gain", -6.0f, "-6.0 dB" },
     };
 
     ZereRiserProcessor p;
@@ -182,7 +186,10 @@ TEST (ParameterLayout, ReadParamsDerivesTheSnapshot)
     // the snapshot's shape is always the plain line, whatever curve is drawn
     riser::CurveShape drawn;
     drawn.numPoints = 3;
-    drawn.x[1] = 0.5f; drawn.y[1] = 0.9f; drawn.x[2] = 1.0f; drawn.y[2] = 1.0f;
+    drawn.x[1] = 0.5f;
+    drawn.y[1] = 0.9f;
+    drawn.x[2] = 1.0f;
+    drawn.y[2] = 1.0f;
     p.setCurve (drawn);
     EXPECT_EQ (p.readParams().shape.numPoints, 2);
 }
@@ -208,8 +215,7 @@ TEST (ProcessorBasics, AcceptsMonoAndStereoOutputOnly)
 {
     ZereRiserProcessor p;
 
-    const auto layoutWith = [] (const juce::AudioChannelSet& output)
-    {
+    const auto layoutWith = [] (const juce::AudioChannelSet& output) {
         juce::AudioProcessor::BusesLayout layout;
         layout.outputBuses.add (output);
         return layout;

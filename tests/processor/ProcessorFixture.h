@@ -7,10 +7,10 @@
 /** Reaches the processor's private hand-over state, as a curve edit in progress would. */
 struct ProcessorTestAccess
 {
-    static juce::SpinLock& curveLock (ZereRiserProcessor& p)                  { return p.curveLock; }
-    static const SharedVoiceState& sharedState (const ZereRiserProcessor& p)  { return p.sharedState; }
-    static juce::Synthesiser& synth (ZereRiserProcessor& p)                   { return p.synth; }
-    static void setVoiceSeeds (ZereRiserProcessor& p, uint32_t firstSeed)     { p.setVoiceSeeds (firstSeed); }
+    static juce::SpinLock& curveLock (ZereRiserProcessor& p) { return p.curveLock; }
+    static const SharedVoiceState& sharedState (const ZereRiserProcessor& p) { return p.sharedState; }
+    static juce::Synthesiser& synth (ZereRiserProcessor& p) { return p.synth; }
+    static void setVoiceSeeds (ZereRiserProcessor& p, uint32_t firstSeed) { p.setVoiceSeeds (firstSeed); }
 };
 
 /** A host's play head that reports whatever the test sets. */
@@ -24,8 +24,8 @@ struct FakePlayHead : juce::AudioPlayHead
         return position;
     }
 
-    void setTempo (double bpm)                 { position.setBpm (bpm); }
-    void setTimeSignature (int num, int den)   { position.setTimeSignature (TimeSignature { num, den }); }
+    void setTempo (double bpm) { position.setBpm (bpm); }
+    void setTimeSignature (int num, int den) { position.setTimeSignature (TimeSignature { num, den }); }
 
     bool hasPosition = true;
     PositionInfo position;

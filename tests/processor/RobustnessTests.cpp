@@ -140,13 +140,13 @@ TEST (Robustness, EveryMessageOnEveryChannel)
 
             switch (random() % 8)
             {
-                case 0:  midi.addEvent (juce::MidiMessage::noteOn (channel, number, (uint8_t) value), at); break;
-                case 1:  midi.addEvent (juce::MidiMessage::noteOff (channel, number, (uint8_t) value), at); break;
-                case 2:  midi.addEvent (juce::MidiMessage::controllerEvent (channel, number, value), at); break;
-                case 3:  midi.addEvent (juce::MidiMessage::aftertouchChange (channel, number, value), at); break;
-                case 4:  midi.addEvent (juce::MidiMessage::channelPressureChange (channel, value), at); break;
-                case 5:  midi.addEvent (juce::MidiMessage::pitchWheel (channel, (int) (random() % 16384)), at); break;
-                case 6:  midi.addEvent (juce::MidiMessage::noteOn (channel, number, 0.0f), at); break;
+                case 0: midi.addEvent (juce::MidiMessage::noteOn (channel, number, (uint8_t) value), at); break;
+                case 1: midi.addEvent (juce::MidiMessage::noteOff (channel, number, (uint8_t) value), at); break;
+                case 2: midi.addEvent (juce::MidiMessage::controllerEvent (channel, number, value), at); break;
+                case 3: midi.addEvent (juce::MidiMessage::aftertouchChange (channel, number, value), at); break;
+                case 4: midi.addEvent (juce::MidiMessage::channelPressureChange (channel, value), at); break;
+                case 5: midi.addEvent (juce::MidiMessage::pitchWheel (channel, (int) (random() % 16384)), at); break;
+                case 6: midi.addEvent (juce::MidiMessage::noteOn (channel, number, 0.0f), at); break;
                 default: midi.addEvent (juce::MidiMessage::allNotesOff (channel), at); break;
             }
         }

@@ -61,9 +61,7 @@ namespace
 
     // what hosts report: sensible, absent, nonsensical and unreadable tempos and metres
     constexpr std::array<double, 9> kHostTempos { 120.0, 87.5, 174.0, 0.0, 0.5, 1.0, 15.0, 999.0, 1.0e9 };
-    constexpr std::array<std::array<int, 2>, 9> kHostMetres { { { 4, 4 }, { 3, 4 }, { 7, 8 }, { 0, 0 },
-                                                                { -3, 4 }, { 1, 1 }, { 13, 16 }, { 4, 0 },
-                                                                { 99, 1 } } };
+    constexpr std::array<std::array<int, 2>, 9> kHostMetres { { { 4, 4 }, { 3, 4 }, { 7, 8 }, { 0, 0 }, { -3, 4 }, { 1, 1 }, { 13, 16 }, { 4, 0 }, { 99, 1 } } };
 
     constexpr int kStallMilliseconds = 400;
 
@@ -141,11 +139,14 @@ namespace
         std::atomic<bool> stallActive { false };
 
     private:
-        bool chance (double probability)   { return std::uniform_real_distribution<double> (0.0, 1.0) (random) < probability; }
-        int pick (int low, int high)       { return std::uniform_int_distribution<int> (low, high) (random); }
+        bool chance (double probability) { return std::uniform_real_distribution<double> (0.0, 1.0) (random) < probability; }
+        int pick (int low, int high) { return std::uniform_int_distribution<int> (low, high) (random); }
 
         template <typename Table>
-        auto pickFrom (const Table& table)  { return table[(size_t) pick (0, (int) table.size() - 1)]; }
+        auto pickFrom (const Table& table)
+        {
+            return table[(size_t) pick (0, (int) table.size() - 1)];
+        }
 
         // as a host does when the device changes: on the audio thread, never during a block
         void prepare()
@@ -196,16 +197,26 @@ namespace
                 const int kind = pick (0, 99);
                 juce::MidiMessage message;
 
-                if (kind < 40)       message = juce::MidiMessage::noteOn (channel, pick (0, 127), (uint8_t) pick (0, 127));
-                else if (kind < 70)  message = juce::MidiMessage::noteOff (channel, pick (0, 127), (uint8_t) pick (0, 127));
-                else if (kind < 82)  message = juce::MidiMessage::pitchWheel (channel, pick (0, 16383));
-                else if (kind < 88)  message = juce::MidiMessage::controllerEvent (channel, chance (0.5) ? 64 : 66, chance (0.5) ? 127 : 0);
-                else if (kind < 92)  message = juce::MidiMessage::controllerEvent (channel, pick (0, 127), pick (0, 127));
-                else if (kind < 94)  message = juce::MidiMessage::allNotesOff (channel);
-                else if (kind < 95)  message = juce::MidiMessage::allSoundOff (channel);
-                else if (kind < 97)  message = juce::MidiMessage::aftertouchChange (channel, pick (0, 127), pick (0, 127));
-                else if (kind < 99)  message = juce::MidiMessage::channelPressureChange (channel, pick (0, 127));
-                else                 message = juce::MidiMessage::programChange (channel, pick (0, 127));
+                if (kind < 40)
+                    message = juce::MidiMessage::noteOn (channel, pick (0, 127), (uint8_t) pick (0, 127));
+                else if (kind < 70)
+                    message = juce::MidiMessage::noteOff (channel, pick (0, 127), (uint8_t) pick (0, 127));
+                else if (kind < 82)
+                    message = juce::MidiMessage::pitchWheel (channel, pick (0, 16383));
+                else if (kind < 88)
+                    message = juce::MidiMessage::controllerEvent (channel, chance (0.5) ? 64 : 66, chance (0.5) ? 127 : 0);
+                else if (kind < 92)
+                    message = juce::MidiMessage::controllerEvent (channel, pick (0, 127), pick (0, 127));
+                else if (kind < 94)
+                    message = juce::MidiMessage::allNotesOff (channel);
+                else if (kind < 95)
+                    message = juce::MidiMessage::allSoundOff (channel);
+                else if (kind < 97)
+                    message = juce::MidiMessage::aftertouchChange (channel, pick (0, 127), pick (0, 127));
+                else if (kind < 99)
+                    message = juce::MidiMessage::channelPressureChange (channel, pick (0, 127));
+                else
+                    message = juce::MidiMessage::programChange (channel, pick (0, 127));
 
                 midi.addEvent (message, position);
             }
@@ -268,7 +279,10 @@ namespace
                 {
                     // the ends of the range too, and a little beyond them, as a sloppy host sends
                     const float r = unit (random);
-                    const float value = r < 0.1f ? 0.0f : r < 0.2f ? 1.0f : r < 0.23f ? -0.25f : r < 0.26f ? 1.25f : unit (random);
+                    const float value = r < 0.1f ? 0.0f : r < 0.2f ? 1.0f
+                        : r < 0.23f                                ? -0.25f
+                        : r < 0.26f                                ? 1.25f
+                                                                   : unit (random);
                     param->setValueNotifyingHost (value);
                 }
 
@@ -303,7 +317,7 @@ namespace
 
             const auto reading = zirod::readStateBlock (block.getData(), block.getSize(), stateType, zirod::parameterIds());
             const bool whole = reading.accepted() && reading.tree.hasProperty ("drawnCurve")
-                                && reading.tree.getNumChildren() == (int) processor.getParameters().size();
+                && reading.tree.getNumChildren() == (int) processor.getParameters().size();
 
             if (! whole && report.unreadable++ == 0)
                 report.firstUnreadable = block.toString().substring (0, 300);
@@ -444,8 +458,7 @@ namespace
     {
         std::uniform_real_distribution<float> wide (-0.5f, 1.5f);
         std::uniform_int_distribution<int> odds (0, 49);
-        const auto odd = [&]
-        {
+        const auto odd = [&] {
             constexpr std::array<float, 4> values { std::numeric_limits<float>::quiet_NaN(),
                                                     std::numeric_limits<float>::infinity(),
                                                     -std::numeric_limits<float>::infinity(), 1.0e30f };
@@ -511,8 +524,7 @@ TEST (Soak, AHostSessionFromFourThreads)
     processor.setPlayConfigDetails (0, 2, 48000.0, 512);
 
     // the voices render side by side in the lanes wherever the processor has them
-    EXPECT_EQ (processor.voicePath(), riser::VoiceBank::processorHasLanes() ? riser::VoiceBank::Path::Lanes
-                                                                            : riser::VoiceBank::Path::Scalar);
+    EXPECT_EQ (processor.voicePath(), riser::VoiceBank::processorHasLanes() ? riser::VoiceBank::Path::Lanes : riser::VoiceBank::Path::Scalar);
 
     std::mt19937 random (kSeed);
     AudioThread audio (processor, kSeed + 1);

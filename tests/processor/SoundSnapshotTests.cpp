@@ -13,8 +13,11 @@ TEST (SoundSnapshot, AStateLoadedIsTheSoundItsTreeDescribes)
     setPlainValue (source, "noise", 3.0f);
     riser::CurveShape curve;
     curve.numPoints = 3;
-    curve.x[1] = 0.4f; curve.y[1] = 0.7f; curve.bend[1] = -0.3f;
-    curve.x[2] = 1.0f; curve.y[2] = 1.0f;
+    curve.x[1] = 0.4f;
+    curve.y[1] = 0.7f;
+    curve.bend[1] = -0.3f;
+    curve.x[2] = 1.0f;
+    curve.y[2] = 1.0f;
     source.setCurve (curve);
 
     juce::MemoryBlock block;

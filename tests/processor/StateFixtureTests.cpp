@@ -74,7 +74,7 @@ TEST (StateFixtures, TheParametersAndCurveAreThoseThatWereSaved)
     EXPECT_EQ (plainValue (p, "cutoff"), 20000.0f);
     EXPECT_EQ (plainValue (p, "gain"), -24.0f);   // saved clamped to the range's end
     EXPECT_EQ (p.getCurve().numPoints, riser::CurveShape::kMaxPoints);
-    EXPECT_EQ (p.getCurve().bend[0], -1.0f);      // four decimals in the text
+    EXPECT_EQ (p.getCurve().bend[0], -1.0f);   // four decimals in the text
     EXPECT_EQ (p.getCurve().y[31], 1.0f);
 
     // a later version's attribute and child stay in the tree and in what is saved

@@ -27,7 +27,12 @@ namespace
             setPlainValue (p, "noise", 5);
             riser::CurveShape curve;
             curve.numPoints = 32;
-            for (int i = 0; i < 32; ++i) { curve.x[i] = (float) i / 31.0f; curve.y[i] = (float) (i % 5) / 4.0f; curve.bend[i] = 0.5f; }
+            for (int i = 0; i < 32; ++i)
+            {
+                curve.x[i] = (float) i / 31.0f;
+                curve.y[i] = (float) (i % 5) / 4.0f;
+                curve.bend[i] = 0.5f;
+            }
             p.setCurve (curve);
             valid.push_back (savedState (p));
         }
@@ -36,13 +41,16 @@ namespace
         {
             switch (pick (10))
             {
-                case 0:  return randomBytes();
+                case 0: return randomBytes();
                 case 1:
                 {
                     const auto text = randomText (pick (200));
                     return blockWithBytes (text.data(), text.size());
                 }
-                case 2: case 3: case 4: case 5:
+                case 2:
+                case 3:
+                case 4:
+                case 5:
                     return mutated (valid[(size_t) pick ((int) valid.size())]);
                 default: return structured();
             }
@@ -96,10 +104,18 @@ namespace
 
                 switch (pick (9))
                 {
-                    case 0: if (size > 0) block[(size_t) pick (size)] = (char) pick (256); break;
-                    case 1: if (size > 0) block[(size_t) pick (size)] ^= (char) (1 << pick (8)); break;
-                    case 2: if (size > 0) block.setSize ((size_t) pick (size)); break;
-                    case 3: if (size > 0) block.removeSection ((size_t) pick (size), (size_t) pick (64)); break;
+                    case 0:
+                        if (size > 0) block[(size_t) pick (size)] = (char) pick (256);
+                        break;
+                    case 1:
+                        if (size > 0) block[(size_t) pick (size)] ^= (char) (1 << pick (8));
+                        break;
+                    case 2:
+                        if (size > 0) block.setSize ((size_t) pick (size));
+                        break;
+                    case 3:
+                        if (size > 0) block.removeSection ((size_t) pick (size), (size_t) pick (64));
+                        break;
                     case 4:
                     {
                         const auto text = randomText (1 + pick (8));
@@ -116,7 +132,9 @@ namespace
                             block.copyFrom (&length, 4, 4);
                         }
                         break;
-                    case 6: if (size > 0) block[(size_t) pick (juce::jmin (size, 4))] = (char) pick (256); break;
+                    case 6:
+                        if (size > 0) block[(size_t) pick (juce::jmin (size, 4))] = (char) pick (256);
+                        break;
                     case 7:
                     {
                         // a copy of a stretch of the block somewhere else in it
@@ -145,10 +163,10 @@ namespace
         {
             switch (pick (4))
             {
-                case 0:  return oneOf ({ "nan", "-nan", "NaN", "inf", "-inf", "INF", "1e30", "-1e30", "1e-45",
-                                         "", " ", "abc", "0x10", "+", "-", ".", "1e", "-0", "99999999999" });
-                case 1:  return juce::String (std::uniform_real_distribution<double> (-3.0, 3.0) (rng), pick (7));
-                case 2:  return juce::String (pick (30) - 5);
+                case 0: return oneOf ({ "nan", "-nan", "NaN", "inf", "-inf", "INF", "1e30", "-1e30", "1e-45",
+                                        "", " ", "abc", "0x10", "+", "-", ".", "1e", "-0", "99999999999" });
+                case 1: return juce::String (std::uniform_real_distribution<double> (-3.0, 3.0) (rng), pick (7));
+                case 2: return juce::String (pick (30) - 5);
                 default: return juce::String (std::uniform_real_distribution<double> (-30000.0, 30000.0) (rng));
             }
         }

@@ -15,12 +15,8 @@ namespace
     void changeEverything (ZereRiserProcessor& p)
     {
         const std::pair<const char*, float> values[] = {
-            { "noise", 4 }, { "play", 0 }, { "filter", 2 }, { "length", 18 }, { "tempo", 97.5f },
-            { "targetMode", 1 }, { "direction", 2 }, { "octaves", 4 }, { "target", 71 },
-            { "tone", 0.123f }, { "rough", 0.9f }, { "cutoff", 2500 }, { "resonance", 0.77f },
-            { "tracking", 1.5f }, { "curve", -0.45f }, { "curveMode", 1 }, { "swell", 0.05f },
-            { "swirl", 0.95f }, { "width", 0.0f }, { "release", 2.25f }, { "hall", 1.0f },
-            { "gain", -12.5f } };
+            { "noise", 4 }, { "play", 0 }, { "filter", 2 }, { "length", 18 }, { "tempo", 97.5f }, { "targetMode", 1 }, { "direction", 2 }, { "octaves", 4 }, { "target", 71 }, { "tone", 0.123f }, { "rough", 0.9f }, { "cutoff", 2500 }, { "resonance", 0.77f }, { "tracking", 1.5f }, { "curve", -0.45f }, { "curveMode", 1 }, { "swell", 0.05f }, { "swirl", 0.95f }, { "width", 0.0f }, { "release", 2.25f }, { "hall", 1.0f }, { "gain", -12.5f }
+        };
 
         for (const auto& [id, value] : values)
             setPlainValue (p, id, value);
@@ -147,8 +143,11 @@ TEST (StateRoundTrip, ACurveFinerThanTheTextKeepsItsTextAndMovesLessThanItsLastD
     ZereRiserProcessor original;
     riser::CurveShape curve;
     curve.numPoints = 3;
-    curve.x[1] = 0.4372619f; curve.y[1] = 0.1234567f; curve.bend[1] = -0.333333f;
-    curve.x[2] = 1.0f;       curve.y[2] = 0.987654f;
+    curve.x[1] = 0.4372619f;
+    curve.y[1] = 0.1234567f;
+    curve.bend[1] = -0.333333f;
+    curve.x[2] = 1.0f;
+    curve.y[2] = 0.987654f;
     original.setCurve (curve);
 
     ZereRiserProcessor copy;
@@ -166,9 +165,9 @@ TEST (StateRoundTrip, ACurveFinerThanTheTextKeepsItsTextAndMovesLessThanItsLastD
 struct CurveTextCase
 {
     const char* name;
-    juce::String text;          // what "drawnCurve" holds in the loaded block
+    juce::String text;   // what "drawnCurve" holds in the loaded block
     bool hasProperty;
-    juce::String expected;      // the tree's text after loading
+    juce::String expected;   // the tree's text after loading
 };
 
 static juce::String fortyEntries()
@@ -240,9 +239,12 @@ TEST (StateCurveText, TheTextHoldsFiveDecimalsForPositionsAndFourForBends)
 {
     riser::CurveShape curve;
     curve.numPoints = 3;
-    curve.x[1] = 0.123456f; curve.y[1] = 0.5f; curve.bend[1] = -0.98766f;
+    curve.x[1] = 0.123456f;
+    curve.y[1] = 0.5f;
+    curve.bend[1] = -0.98766f;
     curve.bend[0] = 1.0f;
-    curve.x[2] = 1.0f; curve.y[2] = 0.0f;
+    curve.x[2] = 1.0f;
+    curve.y[2] = 0.0f;
 
     EXPECT_EQ (zirod::curveToText (curve),
                "0.00000 0.00000 1.0000|0.12346 0.50000 -0.9877|1.00000 0.00000 0.0000");
@@ -255,8 +257,7 @@ TEST (StateRejection, BlocksThatAreNotOurStateChangeNothing)
     changeEverything (source);
     const auto valid = savedState (source);
 
-    const auto withLength = [&valid] (juce::uint32 length)
-    {
+    const auto withLength = [&valid] (juce::uint32 length) {
         auto block = valid;
         static_cast<juce::uint32*> (block.getData())[1] = juce::ByteOrder::swapIfBigEndian (length);
         return block;
@@ -458,9 +459,9 @@ namespace
         return text;
     }
 
-    std::string numberedElement (int i)       { return "<e" + std::to_string (i) + "/>"; }
-    std::string plainElement (int)            { return "<e/>"; }
-    std::string elementOf256Attributes (int)  { return "<e" + attributes (256) + "/>"; }
+    std::string numberedElement (int i) { return "<e" + std::to_string (i) + "/>"; }
+    std::string plainElement (int) { return "<e/>"; }
+    std::string elementOf256Attributes (int) { return "<e" + attributes (256) + "/>"; }
 
     std::string cutoffChild (const std::string& value, const std::string& more = {})
     {
@@ -482,15 +483,15 @@ namespace
             { "distinct names", rootHolding (kMaxStateNames, numberedElement), rootHolding (kMaxStateNames + 1, numberedElement) },
             { "elements", rootHolding (kMaxStateElements, plainElement), rootHolding (kMaxStateElements + 1, plainElement) },
             { "attributes in all", rootHolding (kMaxStateAttributeCount / 256, elementOf256Attributes),
-                                   rootHolding (kMaxStateAttributeCount / 256, elementOf256Attributes, attributes (1, "r")) },
+              rootHolding (kMaxStateAttributeCount / 256, elementOf256Attributes, attributes (1, "r")) },
             { "attributes of the root", rootHolding (0, plainElement, attributes (kMaxStateAttributes) + " drawnCurve=\"0 0|1 1\""),
-                                        rootHolding (0, plainElement, attributes (kMaxStateAttributes + 1)) },
+              rootHolding (0, plainElement, attributes (kMaxStateAttributes + 1)) },
             { "attributes of a parameter's child", "<ZERUZIZIR>" + cutoffChild ("1000", attributes (kMaxStateAttributes)) + "</ZERUZIZIR>",
-                                                   "<ZERUZIZIR>" + cutoffChild ("1000", attributes (kMaxStateAttributes + 1)) + "</ZERUZIZIR>" },
+              "<ZERUZIZIR>" + cutoffChild ("1000", attributes (kMaxStateAttributes + 1)) + "</ZERUZIZIR>" },
             { "a name's length", "<ZERUZIZIR><" + std::string ((size_t) kMaxStateNameLength, 'n') + "/></ZERUZIZIR>",
-                                 "<ZERUZIZIR><" + std::string ((size_t) kMaxStateNameLength + 1, 'n') + "/></ZERUZIZIR>" },
+              "<ZERUZIZIR><" + std::string ((size_t) kMaxStateNameLength + 1, 'n') + "/></ZERUZIZIR>" },
             { "a parameter's value", "<ZERUZIZIR>" + cutoffChild (valueOfLength (kMaxStateValueLength)) + "</ZERUZIZIR>",
-                                     "<ZERUZIZIR>" + cutoffChild (valueOfLength (kMaxStateValueLength + 1)) + "</ZERUZIZIR>" },
+              "<ZERUZIZIR>" + cutoffChild (valueOfLength (kMaxStateValueLength + 1)) + "</ZERUZIZIR>" },
         };
     }
 
@@ -560,23 +561,23 @@ TEST (StateLimits, TheLargestStateTakenSavesToOneEveryDoorTakesBack)
 //==============================================================================
 struct ParameterValueCase
 {
-    const char* written;      // the "value" text, or nullptr for a child without one
-    float tempo, gain, noise;  // what the parameters hold afterwards
+    const char* written;   // the "value" text, or nullptr for a child without one
+    float tempo, gain, noise;   // what the parameters hold afterwards
 };
 
 TEST (StateParameters, StoredValuesAreBroughtIntoRange)
 {
     // tempo 40..240 (default 120), gain -24..6 dB (default 0), noise a choice 0..6 (default 0)
     const ParameterValueCase cases[] = {
-        { "nan",    120.0f,  0.0f,  0.0f },   // no position at all: the default
-        { " NaN",   120.0f,  0.0f,  0.0f },
-        { "inf",    240.0f,  6.0f,  6.0f },
-        { "-inf",    40.0f, -24.0f, 0.0f },
-        { "1e30",   240.0f,  6.0f,  6.0f },
-        { "-5",      40.0f, -5.0f,  0.0f },
-        { "2.7",     40.0f,  2.7f,  3.0f },   // a choice rounds to the nearest index
-        { "abc",     40.0f,  0.0f,  0.0f },   // unreadable text reads as 0, then is clamped
-        { nullptr,  120.0f,  0.0f,  0.0f },   // a child without a value: the default
+        { "nan", 120.0f, 0.0f, 0.0f },   // no position at all: the default
+        { " NaN", 120.0f, 0.0f, 0.0f },
+        { "inf", 240.0f, 6.0f, 6.0f },
+        { "-inf", 40.0f, -24.0f, 0.0f },
+        { "1e30", 240.0f, 6.0f, 6.0f },
+        { "-5", 40.0f, -5.0f, 0.0f },
+        { "2.7", 40.0f, 2.7f, 3.0f },   // a choice rounds to the nearest index
+        { "abc", 40.0f, 0.0f, 0.0f },   // unreadable text reads as 0, then is clamped
+        { nullptr, 120.0f, 0.0f, 0.0f },   // a child without a value: the default
     };
 
     for (const auto& c : cases)

@@ -24,7 +24,7 @@ namespace
         return midi;
     }
 
-    juce::Synthesiser& synthOf (PreparedProcessor& f)   { return ProcessorTestAccess::synth (f.processor); }
+    juce::Synthesiser& synthOf (PreparedProcessor& f) { return ProcessorTestAccess::synth (f.processor); }
 
     int activeVoices (PreparedProcessor& f)
     {
@@ -98,11 +98,17 @@ TEST (SynthVoice, EightVoicesAndOneSoundForEveryNoteAndChannel)
 TEST (SynthVoice, TheNinthNoteStealsAVoice)
 {
     // eight held notes 60..67; the lowest and the highest are protected
-    struct StealCase { const char* what; int releasedNote; int newNote; int expectStolen; };
+    struct StealCase
+    {
+        const char* what;
+        int releasedNote;
+        int newNote;
+        int expectStolen;
+    };
     const StealCase cases[] = {
-        { "the oldest voice that is not the lowest or highest",  -1, 72, 61 },
-        { "a released voice before a held one",                   65, 72, 65 },
-        { "a released lowest note is fair game",                  60, 72, 60 },
+        { "the oldest voice that is not the lowest or highest", -1, 72, 61 },
+        { "a released voice before a held one", 65, 72, 65 },
+        { "a released lowest note is fair game", 60, 72, 60 },
     };
 
     for (const auto& c : cases)
@@ -197,42 +203,42 @@ TEST (SynthVoice, AMonoBufferGetsTheAverageOfBothChannels)
 TEST (SynthVoice, AddsTheRiserAtFiftyFivePercent)
 {
     for (const auto path : { riser::VoiceBank::Path::Scalar, riser::VoiceBank::Path::Lanes })
-    for (int channels : { 2, 1 })
-    {
-        SCOPED_TRACE (channels);
-        SCOPED_TRACE (path == riser::VoiceBank::Path::Lanes ? "lanes" : "voice by voice");
-        PreparedProcessor f (48000.0, 512, channels);
-        f.processor.setVoicePath (path);
-        ProcessorTestAccess::setVoiceSeeds (f.processor, 4711u);
-        const float tolerance = f.processor.voicePath() == riser::VoiceBank::Path::Lanes ? 1e-6f : 0.0f;
-
-        // the same riser, played by the engine alone: the first free voice takes the note
-        riser::Voice reference;
-        reference.prepare (48000.0f);
-        const auto& shared = ProcessorTestAccess::sharedState (f.processor);
-        reference.start (60, 1.0f, 4711u, shared.params, shared.lengthSeconds);
-
-        juce::AudioBuffer<float> out (channels, 4096);
-        out.clear();
-        auto midi = noteOn (60);
-        synthOf (f).renderNextBlock (out, midi, 0, 4096);
-
-        for (int i = 0; i < 4096; ++i)
+        for (int channels : { 2, 1 })
         {
-            float l, r;
-            reference.nextSample (l, r);
+            SCOPED_TRACE (channels);
+            SCOPED_TRACE (path == riser::VoiceBank::Path::Lanes ? "lanes" : "voice by voice");
+            PreparedProcessor f (48000.0, 512, channels);
+            f.processor.setVoicePath (path);
+            ProcessorTestAccess::setVoiceSeeds (f.processor, 4711u);
+            const float tolerance = f.processor.voicePath() == riser::VoiceBank::Path::Lanes ? 1e-6f : 0.0f;
 
-            if (channels == 2)
+            // the same riser, played by the engine alone: the first free voice takes the note
+            riser::Voice reference;
+            reference.prepare (48000.0f);
+            const auto& shared = ProcessorTestAccess::sharedState (f.processor);
+            reference.start (60, 1.0f, 4711u, shared.params, shared.lengthSeconds);
+
+            juce::AudioBuffer<float> out (channels, 4096);
+            out.clear();
+            auto midi = noteOn (60);
+            synthOf (f).renderNextBlock (out, midi, 0, 4096);
+
+            for (int i = 0; i < 4096; ++i)
             {
-                ASSERT_NEAR (out.getSample (0, i), 0.55f * l, tolerance) << "sample " << i;
-                ASSERT_NEAR (out.getSample (1, i), 0.55f * r, tolerance) << "sample " << i;
-            }
-            else
-            {
-                ASSERT_NEAR (out.getSample (0, i), (l + r) * 0.5f * 0.55f, tolerance) << "sample " << i;
+                float l, r;
+                reference.nextSample (l, r);
+
+                if (channels == 2)
+                {
+                    ASSERT_NEAR (out.getSample (0, i), 0.55f * l, tolerance) << "sample " << i;
+                    ASSERT_NEAR (out.getSample (1, i), 0.55f * r, tolerance) << "sample " << i;
+                }
+                else
+                {
+                    ASSERT_NEAR (out.getSample (0, i), (l + r) * 0.5f * 0.55f, tolerance) << "sample " << i;
+                }
             }
         }
-    }
 }
 
 TEST (SynthVoice, PitchWheelAtZeroSoundsTwoSemitonesLowerAndBendsLive)
@@ -342,7 +348,10 @@ TEST (SynthVoice, ANoteOffInOneShotChangesNothingAudible)
 
 TEST (SynthVoice, VelocitiesOutsideTheRangeCountAsTheNearestEnd)
 {
-    struct VelocityCase { float velocity, sameAs; };
+    struct VelocityCase
+    {
+        float velocity, sameAs;
+    };
     const VelocityCase cases[] = { { 5.0f, 1.0f }, { -3.0f, 0.0f }, { std::numeric_limits<float>::quiet_NaN(), 0.0f } };
 
     for (const auto& c : cases)
@@ -411,13 +420,19 @@ TEST (PublishedVoice, FollowsTheNewestVoiceAndFallsBackToTheOlder)
 
 TEST (PublishedVoice, EndNoteFollowsTargetDirectionAndOctaves)
 {
-    struct EndCase { const char* what; float targetMode, direction, octavesIndex, targetIndex; int note; float expectEnd; };
+    struct EndCase
+    {
+        const char* what;
+        float targetMode, direction, octavesIndex, targetIndex;
+        int note;
+        float expectEnd;
+    };
     const EndCase cases[] = {
-        { "down three octaves from 60",          0.0f, 1.0f, 2.0f, 60.0f, 60, 24.0f },
-        { "up and back three octaves from 60",   0.0f, 2.0f, 2.0f, 60.0f, 60, 96.0f },
-        { "up six octaves from 30",              0.0f, 0.0f, 5.0f, 60.0f, 30, 102.0f },
+        { "down three octaves from 60", 0.0f, 1.0f, 2.0f, 60.0f, 60, 24.0f },
+        { "up and back three octaves from 60", 0.0f, 2.0f, 2.0f, 60.0f, 60, 96.0f },
+        { "up six octaves from 30", 0.0f, 0.0f, 5.0f, 60.0f, 30, 102.0f },
         { "to the target C6 whatever direction", 1.0f, 1.0f, 2.0f, 60.0f, 60, 84.0f },
-        { "to the lowest target",                1.0f, 0.0f, 2.0f, 0.0f,  60, 24.0f },
+        { "to the lowest target", 1.0f, 0.0f, 2.0f, 0.0f, 60, 24.0f },
     };
 
     for (const auto& c : cases)

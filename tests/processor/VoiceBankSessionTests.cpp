@@ -12,7 +12,7 @@
 namespace
 {
 // shorter in the sanitizer and Debug builds, which run several times slower
-#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__) || ! defined (NDEBUG)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || ! defined(NDEBUG)
     constexpr double kSeconds = 4.0;
 #else
     constexpr double kSeconds = 30.0;

@@ -21,15 +21,14 @@ struct FilesThatAreNotFiles
         const char* what;
         juce::File file;
         Refusal refusal;
-        const char* reason;     // what the reader's reason says
+        const char* reason;   // what the reader's reason says
     };
 
     FilesThatAreNotFiles()
     {
         folder.createDirectory();
 
-        const auto sized = [this] (const char* name, std::uintmax_t bytes)
-        {
+        const auto sized = [this] (const char* name, std::uintmax_t bytes) {
             const auto file = folder.getChildFile (name);
             file.create();
             std::filesystem::resize_file (file.getFullPathName().toStdString(), bytes);
@@ -41,14 +40,14 @@ struct FilesThatAreNotFiles
         cases.push_back ({ "a folder", folder.getChildFile ("folder.state"), Refusal::folder, "folder" });
         cases.push_back ({ "one byte more than a state may have", sized ("large.state", zirod::kMaxStateBytes + 1),
                            Refusal::tooLarge, "larger than 16 MB" });
-       #if ! JUCE_WINDOWS
+#if ! JUCE_WINDOWS
         cases.push_back ({ "four gigabytes", sized ("huge.state", std::uintmax_t (4) << 30), Refusal::tooLarge, "larger than 16 MB" });
         cases.push_back ({ "an endless device", juce::File ("/dev/zero"), Refusal::notAFile, "not a regular file" });
 
         const auto fifo = folder.getChildFile ("fifo.state");
         mkfifo (fifo.getFullPathName().toRawUTF8(), 0600);
         cases.push_back ({ "a pipe nobody writes into", fifo, Refusal::notAFile, "not a regular file" });
-       #endif
+#endif
     }
 
     ~FilesThatAreNotFiles() { folder.deleteRecursively(); }

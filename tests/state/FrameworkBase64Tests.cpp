@@ -17,7 +17,12 @@ TEST (FrameworkBase64, OnlyACountOfDigitsWithinTheLimitReachesTheWrapper)
     saved.loadFromHexString ("5643322103000000613e0000");   // any block
     const auto written = saved.toBase64Encoding().toStdString();
 
-    const struct { const char* name; std::string text; bool safe; } cases[] = {
+    const struct
+    {
+        const char* name;
+        std::string text;
+        bool safe;
+    } cases[] = {
         { "what the framework writes", written, true },
         { "an empty block", "0.", true },
         { "the largest count taken", std::to_string (zirod::kMaxStateBytes) + ".", true },

@@ -50,7 +50,7 @@ namespace
     std::string withState (const std::string& value)
     {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"filterState\" val=\""
-             + value + "\"/>\n</PROPERTIES>\n";
+            + value + "\"/>\n</PROPERTIES>\n";
     }
 
     /** The Base64 text of a block holding the tree root as its XML. */
@@ -79,8 +79,10 @@ namespace
     {
         std::string text;
 
-        for (int i = 0; i < levels; ++i) text += open;
-        for (int i = 0; i < levels; ++i) text += close;
+        for (int i = 0; i < levels; ++i)
+            text += open;
+        for (int i = 0; i < levels; ++i)
+            text += close;
 
         return text;
     }
@@ -88,7 +90,7 @@ namespace
     std::string withAudioSetup (const std::string& value)
     {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"audioSetup\" val=\""
-             + value + "\"/>\n</PROPERTIES>\n";
+            + value + "\"/>\n</PROPERTIES>\n";
     }
 
     /** text up to and with the first end of a tag after marker */
@@ -112,7 +114,9 @@ TEST (StandaloneSettings, TheFileTheFrameworkWritesIsRead)
 TEST (StandaloneSettings, AMissingOrEmptyFileStartsAfresh)
 {
     EXPECT_EQ (zirod::checkStandaloneSettings (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                                   .getNonexistentChildFile ("none", ".settings"), zirod::parameterIds()).refusal,
+                                                   .getNonexistentChildFile ("none", ".settings"),
+                                               zirod::parameterIds())
+                   .refusal,
                juce::String());
     EXPECT_EQ (refusalOf (""), juce::String());
 }
@@ -124,9 +128,15 @@ TEST (StandaloneSettings, ADamagedFileIsRefusedWithItsReason)
     std::string binary ("\x50\x52\x4f\x50\x01\x00\x00\x00", 8);   // looks like the framework's binary form
 
     std::string deep = "<PROPERTIES>";
-    for (int i = 0; i < 200000; ++i) deep += "<a>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "<a>";
 
-    const struct { const char* name; std::string bytes; const char* reason; } cases[] = {
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
         { "a negative byte count", withState ("-5.abcdef"), "byte count" },
         { "a count past the largest state", withState ("99999999999.abc"), "byte count" },
         { "no count", withState (".abc"), "byte count" },
@@ -154,7 +164,12 @@ TEST (StandaloneSettings, AStateTheInstrumentRefusesRefusesTheFile)
     ZereRiserProcessor processor;
     const auto nesting = zirod::kMaxStateNesting;
 
-    const struct { const char* name; std::string value; const char* reason; } cases[] = {
+    const struct
+    {
+        const char* name;
+        std::string value;
+        const char* reason;
+    } cases[] = {
         { "a foreign root", stateOf (juce::XmlElement ("SOMEONEELSE")), "root element" },
         { "deeper nesting than a state may have", stateNested (nesting + 1), "nest deeper" },
         { "no XML in the block", juce::MemoryBlock ("VC2!\x05\0\0\0hello", 13).toBase64Encoding().toStdString(), "not well-formed" },
@@ -181,20 +196,27 @@ TEST (StandaloneSettings, ARefusedFileGivesBackTheStateItHoldsWhole)
     const auto written = writtenByTheFramework().toStdString();
     ASSERT_LT (written.find ("filterState"), written.find ("audioSetup"));
     const auto stateText = juce::PropertiesFile (juce::File (ZIROD_STATE_FIXTURES).getChildFile ("standalone.settings"),
-                                                 zirod::standaloneSettingsOptions()).getValue ("filterState");
+                                                 zirod::standaloneSettingsOptions())
+                               .getValue ("filterState");
     const auto fixture = juce::File (ZIROD_STATE_FIXTURES).getChildFile ("standalone.settings").loadFileAsString().toStdString();
 
     juce::MemoryBlock fixtureState;
     ASSERT_TRUE (fixtureState.fromBase64Encoding (stateText));
 
-    const struct { const char* name; std::string bytes; bool givesBack; } cases[] = {
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        bool givesBack;
+    } cases[] = {
         { "cut off after the state", cutAfter (fixture, "filterState"), true },
         { "cut off after the state and a blank", cutAfter (fixture, "filterState") + "\n  <VAL", true },
         { "cut off inside the state", fixture.substr (0, fixture.find ("filterState") + 200), false },
         { "cut off before the state", fixture.substr (0, fixture.find ("filterState") - 10), false },
         { "a device setup too deep after the state",
           cutAfter (fixture, "filterState") + "<VALUE name=\"audioSetup\" val=\"" + nestedTags (20, "&lt;a&gt;", "&lt;/a&gt;")
-              + "\"/></PROPERTIES>", true },
+              + "\"/></PROPERTIES>",
+          true },
     };
 
     for (const auto& c : cases)

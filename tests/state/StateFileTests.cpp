@@ -31,7 +31,12 @@ TEST (StateFile, ARegularFileIsReadWholeUpToTheLimit)
     full.create();
     std::filesystem::resize_file (full.getFullPathName().toStdString(), zirod::kMaxStateBytes);
 
-    const struct { const char* what; juce::File file; size_t size; } cases[] = {
+    const struct
+    {
+        const char* what;
+        juce::File file;
+        size_t size;
+    } cases[] = {
         { "an empty file", names.folder.getChildFile ("empty.state"), 0 },
         { "a few bytes", small, 4 },
         { "exactly the limit", full, zirod::kMaxStateBytes },

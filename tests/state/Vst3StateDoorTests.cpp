@@ -59,7 +59,8 @@ namespace
 
             if (writtenSize == dataSize
                 && juce::MemoryBlock (juce::addBytesToPointer (written.getData(), (int) (sizeField (written) - dataSize)),
-                                      (size_t) dataSize) == data)
+                                      (size_t) dataSize)
+                    == data)
                 return {};
         }
 
@@ -103,7 +104,12 @@ TEST (Vst3StateDoor, ASizeThatDoesNotFitNeverReachesTheWrapper)
     // without its zero (its stored length still covers all of its text)
     const juce::MemoryBlock oneShort (block.getData(), block.getSize() - 1);
 
-    const struct { const char* name; juce::uint64 size; bool goesOn; } cases[] = {
+    const struct
+    {
+        const char* name;
+        juce::uint64 size;
+        bool goesOn;
+    } cases[] = {
         { "the size of the whole state", state.getSize(), false },
         { "one byte too many", dataSize + 1, true },
         { "one byte too few", dataSize - 1, false },
@@ -177,7 +183,12 @@ TEST (Vst3StateDoor, ShortAndHugeStates)
 
     const auto state = [] (const char* bytes, size_t size) { return juce::MemoryBlock (bytes, size); };
 
-    const struct { const char* name; juce::MemoryBlock state; bool goesOn; } cases[] = {
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock state;
+        bool goesOn;
+    } cases[] = {
         { "the text alone, too short to be the wrapper's", state ("JUCEPrivateData", 15), true },
         { "a size but no zero bytes", state ("\0\0\0\0\0\0\0\0JUCEPrivateData", 23), false },
         { "seven of the eight zero bytes", state ("\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0JUCEPrivateData", 30), false },

@@ -19,10 +19,10 @@
 namespace
 {
     constexpr double kRate = 48000.0;
-    constexpr double kTempo = 240.0;       // a fast host: a 16-bar build lasts 16 s, of which the take keeps
-    constexpr double kMaxSeconds = 6.0;    // at most this much, release and hall included
+    constexpr double kTempo = 240.0;   // a fast host: a 16-bar build lasts 16 s, of which the take keeps
+    constexpr double kMaxSeconds = 6.0;   // at most this much, release and hall included
     constexpr double kTailSeconds = 1.5;   // after the riser's length, for its release and hall
-    constexpr int kNote = 48;              // C3, where risers are usually played
+    constexpr int kNote = 48;   // C3, where risers are usually played
     constexpr uint32_t kSeed = 1;
 
     constexpr double kFrameSeconds = 0.25;
@@ -38,8 +38,8 @@ namespace
         double rmsDb = -200.0;
         double centroidHz = 0.0;
         std::array<double, kOctaveCentres.size()> bandsDb {};   // each octave's share of the power, dB
-        std::array<double, kFrames> envelopeDb {};              // level per frame against the loudest, dB
-        std::array<double, kFrames> brightness {};              // per frame: log2 of the centroid / 1 kHz; NaN when quiet
+        std::array<double, kFrames> envelopeDb {};   // level per frame against the loudest, dB
+        std::array<double, kFrames> brightness {};   // per frame: log2 of the centroid / 1 kHz; NaN when quiet
     };
 
     double centroidHz (const spectrum::Power& power)
@@ -96,7 +96,8 @@ namespace
 
         for (size_t b = 0; b < kOctaveCentres.size(); ++b)
             take.bandsDb[b] = spectrum::decibels (std::max (power.band (kOctaveCentres[b] / std::sqrt (2.0),
-                                                                        std::min (20000.0, kOctaveCentres[b] * std::sqrt (2.0))) / total,
+                                                                        std::min (20000.0, kOctaveCentres[b] * std::sqrt (2.0)))
+                                                                / total,
                                                             1.0e-12));
 
         const size_t frameLength = (size_t) (kFrameSeconds * kRate);
@@ -131,8 +132,7 @@ namespace
     /** Every preset rendered once for all the tests, and the default sound last. */
     const std::vector<Take>& takes()
     {
-        static const std::vector<Take> all = []
-        {
+        static const std::vector<Take> all = [] {
             std::vector<Take> result;
 
             for (const auto& preset : zirod::factoryPresets())
@@ -200,8 +200,8 @@ TEST (FactoryPresets, the_library_spans_the_instruments_range)
         curveModes.insert ((int) p.valueOf ("curveMode"));
         filters.insert ((int) p.valueOf ("filter"));
         groups.insert (p.group);
-        shortFill = shortFill || p.valueOf ("length") <= 11.0f;    // "1/2" and shorter
-        longBuild = longBuild || p.valueOf ("length") == 20.0f;    // "16 Takte"
+        shortFill = shortFill || p.valueOf ("length") <= 11.0f;   // "1/2" and shorter
+        longBuild = longBuild || p.valueOf ("length") == 20.0f;   // "16 Takte"
         dry = dry || p.valueOf ("hall") == 0.0f;
         hall = hall || p.valueOf ("hall") >= 0.7f;
         saturated = saturated || p.valueOf ("rough") >= 0.75f;
@@ -231,7 +231,8 @@ TEST (FactoryPresets, every_preset_loads_with_the_values_its_source_gives)
             ASSERT_NE (ranged, nullptr);
             const auto id = ranged->getParameterID();
             EXPECT_NEAR (processor.apvts.getRawParameterValue (id)->load(), preset.valueOf (id),
-                         1.0e-4f * std::max (1.0f, std::abs (preset.valueOf (id)))) << id;
+                         1.0e-4f * std::max (1.0f, std::abs (preset.valueOf (id))))
+                << id;
         }
 
         EXPECT_EQ (processor.apvts.state.getProperty ("drawnCurve").toString(),
@@ -288,8 +289,8 @@ TEST (FactoryPresets, every_two_presets_sound_different)
             const double sweep = courseDistanceOctaves (all[a], all[b]);
             const double score = std::max ({ colour / kColourDb, level / kLevelDb, sweep / kSweepOctaves });
             const auto apart = all[a].name + " / " + all[b].name + ": colour " + juce::String (colour, 1)
-                             + " dB, level course " + juce::String (level, 1) + " dB, sweep "
-                             + juce::String (sweep, 2) + " octaves apart";
+                + " dB, level course " + juce::String (level, 1) + " dB, sweep "
+                + juce::String (sweep, 2) + " octaves apart";
 
             if (score < closest)
             {
@@ -310,7 +311,7 @@ namespace
     juce::String source (const juce::String& params, const juce::String& curve = "0.00000 0.00000 0.0000|1.00000 1.00000 0.0000")
     {
         return "<PRESET name=\"Probe\" group=\"Test\" description=\"Ein Test.\"><ZERUZIZIR drawnCurve=\"" + curve + "\">"
-             + params + "</ZERUZIZIR></PRESET>";
+            + params + "</ZERUZIZIR></PRESET>";
     }
 
     /** Every parameter at its default, with one of them replaced. */
@@ -350,23 +351,28 @@ TEST (PresetSources, a_complete_source_with_default_values_is_accepted)
 
 TEST (PresetSources, a_bad_source_is_refused_with_its_reason)
 {
-    struct Case { const char* what; juce::String text; const char* reason; };
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+        const char* reason;
+    };
 
     const Case cases[] = {
-        { "not XML",              "<PRESET name=\"x\"><ZERUZIZIR></PRESET>", "not well-formed XML" },
-        { "another root",         "<ZERUZIZIR/>", "not <PRESET>" },
-        { "no description",       "<PRESET name=\"a\" group=\"b\"><ZERUZIZIR/></PRESET>", "has no description" },
-        { "no state",             "<PRESET name=\"a\" group=\"b\" description=\"c\"/>", "exactly one <ZERUZIZIR>" },
-        { "a stranger element",   source (allParamsWith ({}, {}) + "<EXTRA/>"), "only <PARAM>" },
-        { "a value in words",     source (allParamsWith ("noise", "Rosa")), "not a plain number" },
-        { "a parameter twice",    source (allParamsWith ("+tone", "0.5")), "given twice" },
+        { "not XML", "<PRESET name=\"x\"><ZERUZIZIR></PRESET>", "not well-formed XML" },
+        { "another root", "<ZERUZIZIR/>", "not <PRESET>" },
+        { "no description", "<PRESET name=\"a\" group=\"b\"><ZERUZIZIR/></PRESET>", "has no description" },
+        { "no state", "<PRESET name=\"a\" group=\"b\" description=\"c\"/>", "exactly one <ZERUZIZIR>" },
+        { "a stranger element", source (allParamsWith ({}, {}) + "<EXTRA/>"), "only <PARAM>" },
+        { "a value in words", source (allParamsWith ("noise", "Rosa")), "not a plain number" },
+        { "a parameter twice", source (allParamsWith ("+tone", "0.5")), "given twice" },
         { "an unknown parameter", source (allParamsWith ("+sparkle", "0.5")), "unknown parameter 'sparkle'" },
-        { "a missing parameter",  source (allParamsWith ("hall", "")), "'hall' is missing" },
-        { "cutoff out of range",  source (allParamsWith ("cutoff", "25000")), "out of its range" },
-        { "gain out of range",    source (allParamsWith ("gain", "-30")), "out of its range" },
+        { "a missing parameter", source (allParamsWith ("hall", "")), "'hall' is missing" },
+        { "cutoff out of range", source (allParamsWith ("cutoff", "25000")), "out of its range" },
+        { "gain out of range", source (allParamsWith ("gain", "-30")), "out of its range" },
         { "a choice index past the end", source (allParamsWith ("noise", "7")), "not the index of one of its 7 choices" },
         { "a choice between two", source (allParamsWith ("direction", "1.5")), "not the index" },
-        { "off the step",         source (allParamsWith ("tempo", "120.05")), "off its step" },
+        { "off the step", source (allParamsWith ("tempo", "120.05")), "off its step" },
         { "a curve not in the written form", source (allParamsWith ({}, {}), "0 0 0|1 1 0"), "not in the form the instrument writes" },
     };
 
@@ -389,9 +395,9 @@ TEST (PresetSources, a_bad_source_is_refused_with_its_reason)
 //==============================================================================
 TEST (PresetFiles, every_state_file_the_build_writes_loads_with_its_presets_values)
 {
-   #ifndef ZIROD_PRESETS_DIR
+#ifndef ZIROD_PRESETS_DIR
     GTEST_SKIP() << "this build writes no preset files (a cross build without an emulator)";
-   #else
+#else
     const juce::File folder (ZIROD_PRESETS_DIR "/state");
     int loaded = 0;
 
@@ -408,14 +414,15 @@ TEST (PresetFiles, every_state_file_the_build_writes_loads_with_its_presets_valu
         {
             const auto id = child.getProperty ("id").toString();
             EXPECT_NEAR (processor.apvts.getRawParameterValue (id)->load(), preset.valueOf (id),
-                         1.0e-4f * std::max (1.0f, std::abs (preset.valueOf (id)))) << id;
+                         1.0e-4f * std::max (1.0f, std::abs (preset.valueOf (id))))
+                << id;
         }
 
         ++loaded;
     }
 
     EXPECT_EQ (loaded, (int) zirod::factoryPresets().size());
-   #endif
+#endif
 }
 
 TEST (PresetFiles, a_damaged_or_incomplete_preset_file_loads_as_any_state_does)

@@ -23,27 +23,27 @@ namespace
 {
     constexpr double kRate = 48000.0;
     constexpr double kTempo = 128.0;
-    constexpr int kNote = 60;                  // C4
+    constexpr int kNote = 60;   // C4
     constexpr uint32_t kSeed = 1;
-    constexpr double kTailSeconds = 4.0;       // after the course and its release: the hall's tail
-    constexpr double kWindowSeconds = 0.25;    // "the loudest 250 ms"
+    constexpr double kTailSeconds = 4.0;   // after the course and its release: the hall's tail
+    constexpr double kWindowSeconds = 0.25;   // "the loudest 250 ms"
     constexpr double kWindowStepSeconds = 0.01;
 
     constexpr double kMaxDbFromMedian = 2.0;
     constexpr double kMaxPeakDb = -1.0;
-    constexpr double kClimaxFrom = 0.8;        // uplifters: the last fifth of the rise
+    constexpr double kClimaxFrom = 0.8;   // uplifters: the last fifth of the rise
     constexpr double kFallToleranceDb = 0.5;   // downlifters: the last third against the first
-    constexpr double kHitWithinSeconds = 0.1;  // hits: the loudest stretch begins with the strike
+    constexpr double kHitWithinSeconds = 0.1;   // hits: the loudest stretch begins with the strike
     constexpr int kLowestKey = 24, kHighestKey = 96;   // C1 and C7
 
     /** What a preset's description promises about its course, from every key. */
     enum class Course
     {
-        rises,             // climbs from every key
-        falls,             // falls from every key
+        rises,   // climbs from every key
+        falls,   // falls from every key
         risesAndReturns,   // climbs and comes back the same way
-        toItsNote,         // goes to a fixed note: up or down depending on the key, so no direction promised
-        hits               // an impact: loudest at the strike, then its tail
+        toItsNote,   // goes to a fixed note: up or down depending on the key, so no direction promised
+        hits   // an impact: loudest at the strike, then its tail
     };
 
     struct Row
@@ -54,50 +54,50 @@ namespace
 
     // Every factory preset must stand here: a new one is measured like all the others.
     const Row kLibrary[] = {
-        { "Erster Anstieg",   Course::rises },
-        { "Rosa Welle",       Course::rises },
-        { "Auf den Punkt",    Course::toItsNote },
-        { "Kellerflut",       Course::rises },
-        { "Samtvorhang",      Course::rises },
-        { "Grollen",          Course::rises },
-        { "Glasfunken",       Course::rises },
-        { "Blaues Zischen",   Course::rises },
-        { "Sonnenaufgang",    Course::rises },
-        { "Absturz",          Course::falls },
-        { "Sinkflug",         Course::falls },
-        { "Abtauchen",        Course::falls },
-        { "Bumerang",         Course::risesAndReturns },
-        { "Atemzug",          Course::risesAndReturns },
-        { "Pendel",           Course::risesAndReturns },
-        { "Treppe",           Course::rises },
-        { "Sägezahn",         Course::rises },
-        { "Zögern",           Course::rises },
-        { "Sechzehn Takte",   Course::rises },
-        { "Nebelbank",        Course::rises },
-        { "Langer Atem",      Course::rises },
-        { "Viertel-Fill",     Course::rises },
-        { "Halber Stoß",      Course::rises },
-        { "Achtel-Schuss",    Course::toItsNote },
-        { "Filterfahrt",      Course::rises },
-        { "Hochpass-Fahrt",   Course::rises },
-        { "Filter zu",        Course::falls },
-        { "Trommelwirbel",    Course::rises },
-        { "Rückwärts",        Course::rises },
-        { "Einschlag",        Course::hits },
-        { "Donnerschlag",     Course::hits },
-        { "Subdrop",          Course::falls },
-        { "Bodenlos",         Course::falls },
+        { "Erster Anstieg", Course::rises },
+        { "Rosa Welle", Course::rises },
+        { "Auf den Punkt", Course::toItsNote },
+        { "Kellerflut", Course::rises },
+        { "Samtvorhang", Course::rises },
+        { "Grollen", Course::rises },
+        { "Glasfunken", Course::rises },
+        { "Blaues Zischen", Course::rises },
+        { "Sonnenaufgang", Course::rises },
+        { "Absturz", Course::falls },
+        { "Sinkflug", Course::falls },
+        { "Abtauchen", Course::falls },
+        { "Bumerang", Course::risesAndReturns },
+        { "Atemzug", Course::risesAndReturns },
+        { "Pendel", Course::risesAndReturns },
+        { "Treppe", Course::rises },
+        { "Sägezahn", Course::rises },
+        { "Zögern", Course::rises },
+        { "Sechzehn Takte", Course::rises },
+        { "Nebelbank", Course::rises },
+        { "Langer Atem", Course::rises },
+        { "Viertel-Fill", Course::rises },
+        { "Halber Stoß", Course::rises },
+        { "Achtel-Schuss", Course::toItsNote },
+        { "Filterfahrt", Course::rises },
+        { "Hochpass-Fahrt", Course::rises },
+        { "Filter zu", Course::falls },
+        { "Trommelwirbel", Course::rises },
+        { "Rückwärts", Course::rises },
+        { "Einschlag", Course::hits },
+        { "Donnerschlag", Course::hits },
+        { "Subdrop", Course::falls },
+        { "Bodenlos", Course::falls },
     };
 
     const char* courseName (Course c)
     {
         switch (c)
         {
-            case Course::rises:           return "rises";
-            case Course::falls:           return "falls";
+            case Course::rises: return "rises";
+            case Course::falls: return "falls";
             case Course::risesAndReturns: return "up&back";
-            case Course::toItsNote:       return "to note";
-            case Course::hits:            return "hits";
+            case Course::toItsNote: return "to note";
+            case Course::hits: return "hits";
         }
 
         return "";
@@ -183,14 +183,14 @@ namespace
     {
         juce::String name;
         Course course = Course::rises;
-        Course atC4 = Course::rises;       // how it runs from C4: a fixed note lies above or below
+        Course atC4 = Course::rises;   // how it runs from C4: a fixed note lies above or below
         double rise = 0.0;
         double loudestDb = -200.0;
-        double loudestStart = 0.0;         // seconds
-        double position = 0.0;             // the loudest stretch's centre as a fraction of the rise
+        double loudestStart = 0.0;   // seconds
+        double position = 0.0;   // the loudest stretch's centre as a fraction of the rise
         double peakDb = -200.0;
         double firstThirdDb = 0.0, lastThirdDb = 0.0;
-        float weakestSweep = 1.0e9f;       // semitones, the shortest sweep from C1 to C7 in the promised direction
+        float weakestSweep = 1.0e9f;   // semitones, the shortest sweep from C1 to C7 in the promised direction
         int weakestKey = 0;
         bool finite = true;
     };
@@ -253,9 +253,9 @@ namespace
 
 TEST (PresetBalance, every_preset_is_level_matched_climaxes_where_its_course_says_and_sweeps_as_described)
 {
-   #ifndef NDEBUG
+#ifndef NDEBUG
     GTEST_SKIP() << "renders the whole library, release and hall included: measured in optimised builds only";
-   #endif
+#endif
 
     const auto& presets = zirod::factoryPresets();
     std::set<juce::String> tabled;
@@ -308,7 +308,7 @@ TEST (PresetBalance, every_preset_is_level_matched_climaxes_where_its_course_say
         SCOPED_TRACE (m.name);
         EXPECT_TRUE (m.finite);
         EXPECT_LE (std::abs (m.loudestDb - median), kMaxDbFromMedian) << "its loudest 250 ms lie "
-            << m.loudestDb - median << " dB from the library's median";
+                                                                      << m.loudestDb - median << " dB from the library's median";
         EXPECT_LT (m.peakDb, kMaxPeakDb);
 
         switch (m.atC4)
@@ -332,6 +332,6 @@ TEST (PresetBalance, every_preset_is_level_matched_climaxes_where_its_course_say
 
         if (m.weakestKey > 0)
             EXPECT_GT (m.weakestSweep, 0.0f) << "from " << noteName (m.weakestKey)
-                << " it does not sweep as its description says";
+                                             << " it does not sweep as its description says";
     }
 }

@@ -22,7 +22,7 @@ namespace
 
     struct TempFolder
     {
-        TempFolder()  { folder.createDirectory(); }
+        TempFolder() { folder.createDirectory(); }
         ~TempFolder() { folder.deleteRecursively(); }
 
         juce::File folder = juce::File::createTempFile ("zirod-render-test");
@@ -48,7 +48,12 @@ TEST (RenderArguments, BadInputFailsWithItsMessageAndWritesNoFile)
 
     // the exit status says the kind: 2 for what the command was asked, 3 where the file was to go
     constexpr int badInput = 2, cannotWrite = 3;
-    struct Case { juce::StringArray args; const char* message; int status; };
+    struct Case
+    {
+        juce::StringArray args;
+        const char* message;
+        int status;
+    };
 
     juce::StringArray tooManyPoints;
 
@@ -56,63 +61,65 @@ TEST (RenderArguments, BadInputFailsWithItsMessageAndWritesNoFile)
         tooManyPoints.add (juce::String (i / 32.0) + " 0.5");
 
     const Case cases[] = {
-        { { "--note", "C4" },                                     "no output file", badInput },
-        { { "--set", "colour=Rosa", "-o", wav },                  "unknown parameter 'colour'", badInput },
-        { { "--set", "noise=Pink", "-o", wav },                   "is not a choice of noise", badInput },
-        { { "--set", "octaves=9", "-o", wav },                    "index runs from 0 to 5", badInput },
-        { { "--set", "cutoff=5", "-o", wav },                     "out of range", badInput },
-        { { "--set", "cutoff=loud", "-o", wav },                  "takes a number", badInput },
-        { { "--set", "cutoff=1e3e4", "-o", wav },                 "takes a number", badInput },
-        { { "--set", "gain=-6-1", "-o", wav },                    "takes a number", badInput },
-        { { "--set", "gain=nan", "-o", wav },                     "takes a number", badInput },
-        { { "--set", "cutoff", "-o", wav },                       "ID=VALUE", badInput },
-        { { "--note", "H4", "-o", wav },                          "not a MIDI note", badInput },
-        { { "--note", "128", "-o", wav },                         "not a MIDI note", badInput },
-        { { "--velocity", "1.5", "-o", wav },                     "--velocity", badInput },
-        { { "--velocity", "0.5.5", "-o", wav },                   "--velocity", badInput },
-        { { "--rate", "8000", "-o", wav },                        "--rate", badInput },
-        { { "--rate", "48000Hz", "-o", wav },                     "--rate", badInput },
-        { { "--bits", "12", "-o", wav },                          "--bits", badInput },
-        { { "--time-signature", "4/3", "-o", wav },               "--time-signature", badInput },
-        { { "--time-signature", "4/0", "-o", wav },               "--time-signature", badInput },
-        { { "--time-signature", "4/4294967296", "-o", wav },      "--time-signature", badInput },
-        { { "--time-signature", "4294967300/4", "-o", wav },      "--time-signature", badInput },
-        { { "--set", "noise=4294967296", "-o", wav },             "index runs from 0 to 6", badInput },
-        { { "--set", "noise=99999999999999999999", "-o", wav },   "index runs from 0 to 6", badInput },
-        { { "--note", "60", "--note", "61", "-o", wav },          "option --note is given more than once", badInput },
-        { { "-o", wav, "--output", wav },                         "is given more than once", badInput },
-        { { "--tempo", "0", "-o", wav },                          "--tempo", badInput },
-        { { "--tempo", "130-5", "-o", wav },                      "--tempo", badInput },
-        { { "--tempo", "inf", "-o", wav },                        "--tempo", badInput },
-        { { "--hold", "1,5", "-o", wav },                         "--hold", badInput },
-        { { "--max-seconds", "0x10", "-o", wav },                 "--max-seconds", badInput },
-        { { "--seed", "-4", "-o", wav },                          "--seed", badInput },
-        { { "--seed", "4294967296", "-o", wav },                  "--seed", badInput },
-        { { "--frobnicate", "1", "-o", wav },                     "unknown option", badInput },
-        { { "-o", wav, "stray" },                                 "unexpected argument 'stray'", badInput },
-        { { "--note" },                                           "needs a value", badInput },
-        { { "--curve", "0 0", "-o", wav },                        "2 to 32 points", badInput },
+        { { "--note", "C4" }, "no output file", badInput },
+        { { "--set", "colour=Rosa", "-o", wav }, "unknown parameter 'colour'", badInput },
+        { { "--set", "noise=Pink", "-o", wav }, "is not a choice of noise", badInput },
+        { { "--set", "octaves=9", "-o", wav }, "index runs from 0 to 5", badInput },
+        { { "--set", "cutoff=5", "-o", wav }, "out of range", badInput },
+        { { "--set", "cutoff=loud", "-o", wav }, "takes a number", badInput },
+        { { "--set", "cutoff=1e3e4", "-o", wav }, "takes a number", badInput },
+        { { "--set", "gain=-6-1", "-o", wav }, "takes a number", badInput },
+        { { "--set", "gain=nan", "-o", wav }, "takes a number", badInput },
+        { { "--set", "cutoff", "-o", wav }, "ID=VALUE", badInput },
+        { { "--note", "H4", "-o", wav }, "not a MIDI note", badInput },
+        { { "--note", "128", "-o", wav }, "not a MIDI note", badInput },
+        { { "--velocity", "1.5", "-o", wav }, "--velocity", badInput },
+        { { "--velocity", "0.5.5", "-o", wav }, "--velocity", badInput },
+        { { "--rate", "8000", "-o", wav }, "--rate", badInput },
+        { { "--rate", "48000Hz", "-o", wav }, "--rate", badInput },
+        { { "--bits", "12", "-o", wav }, "--bits", badInput },
+        { { "--time-signature", "4/3", "-o", wav }, "--time-signature", badInput },
+        { { "--time-signature", "4/0", "-o", wav }, "--time-signature", badInput },
+        { { "--time-signature", "4/4294967296", "-o", wav }, "--time-signature", badInput },
+        { { "--time-signature", "4294967300/4", "-o", wav }, "--time-signature", badInput },
+        { { "--set", "noise=4294967296", "-o", wav }, "index runs from 0 to 6", badInput },
+        { { "--set", "noise=99999999999999999999", "-o", wav }, "index runs from 0 to 6", badInput },
+        { { "--note", "60", "--note", "61", "-o", wav }, "option --note is given more than once", badInput },
+        { { "-o", wav, "--output", wav }, "is given more than once", badInput },
+        { { "--tempo", "0", "-o", wav }, "--tempo", badInput },
+        { { "--tempo", "130-5", "-o", wav }, "--tempo", badInput },
+        { { "--tempo", "inf", "-o", wav }, "--tempo", badInput },
+        { { "--hold", "1,5", "-o", wav }, "--hold", badInput },
+        { { "--max-seconds", "0x10", "-o", wav }, "--max-seconds", badInput },
+        { { "--seed", "-4", "-o", wav }, "--seed", badInput },
+        { { "--seed", "4294967296", "-o", wav }, "--seed", badInput },
+        { { "--frobnicate", "1", "-o", wav }, "unknown option", badInput },
+        { { "-o", wav, "stray" }, "unexpected argument 'stray'", badInput },
+        { { "--note" }, "needs a value", badInput },
+        { { "--curve", "0 0", "-o", wav }, "2 to 32 points", badInput },
         { { "--curve", tooManyPoints.joinIntoString ("|"), "-o", wav }, "2 to 32 points", badInput },
-        { { "--curve", "0 0|1", "-o", wav },                      "point 2", badInput },
-        { { "--curve", "0 0|0.5 0.5x|1 1", "-o", wav },           "point 2", badInput },
-        { { "--curve", "0 0|0.5 0.5 2|1 1", "-o", wav },          "the bend from -1 to 1", badInput },
-        { { "--curve", "0 0|0.5 1.5|1 1", "-o", wav },            "x and y run from 0 to 1", badInput },
-        { { "--curve", "0 0|0.6 0.5|0.4 0.6|1 1", "-o", wav },    "left of the point before it", badInput },
-        { { "--curve", "0.1 0|1 1", "-o", wav },                  "start at x = 0 and end at x = 1", badInput },
-        { { "--curve", "0 0|0.9 1", "-o", wav },                  "start at x = 0 and end at x = 1", badInput },
+        { { "--curve", "0 0|1", "-o", wav }, "point 2", badInput },
+        { { "--curve", "0 0|0.5 0.5x|1 1", "-o", wav }, "point 2", badInput },
+        { { "--curve", "0 0|0.5 0.5 2|1 1", "-o", wav }, "the bend from -1 to 1", badInput },
+        { { "--curve", "0 0|0.5 1.5|1 1", "-o", wav }, "x and y run from 0 to 1", badInput },
+        { { "--curve", "0 0|0.6 0.5|0.4 0.6|1 1", "-o", wav }, "left of the point before it", badInput },
+        { { "--curve", "0.1 0|1 1", "-o", wav }, "start at x = 0 and end at x = 1", badInput },
+        { { "--curve", "0 0|0.9 1", "-o", wav }, "start at x = 0 and end at x = 1", badInput },
         { { "--state", temp.folder.getChildFile ("missing.state").getFullPathName(), "-o", wav }, "cannot read the state file", badInput },
         { { "--state", temp.folder.getChildFile ("garbage.state").getFullPathName(), "-o", wav }, "not a state saved by Yon's Zirod", badInput },
-        { { "--state", temp.folder.getChildFile ("other.state").getFullPathName(), "-o", wav },   "not a state saved by Yon's Zirod", badInput },
-        { { "--midi", temp.folder.getChildFile ("garbage.mid").getFullPathName(), "-o", wav },    "cannot read the MIDI file", badInput },
-        { { "--preset", "Gibt es nicht", "-o", wav },             "no factory preset is called 'Gibt es nicht'", badInput },
-        { { "--preset", "", "-o", wav },                          "--preset", badInput },
+        { { "--state", temp.folder.getChildFile ("other.state").getFullPathName(), "-o", wav }, "not a state saved by Yon's Zirod", badInput },
+        { { "--midi", temp.folder.getChildFile ("garbage.mid").getFullPathName(), "-o", wav }, "cannot read the MIDI file", badInput },
+        { { "--preset", "Gibt es nicht", "-o", wav }, "no factory preset is called 'Gibt es nicht'", badInput },
+        { { "--preset", "", "-o", wav }, "--preset", badInput },
         { { "--preset", "Kellerflut", "--state", temp.folder.getChildFile ("other.state").getFullPathName(), "-o", wav },
-                                                                  "take one of them", badInput },
+          "take one of them",
+          badInput },
         { { "--max-seconds", "0.1", "-o", temp.folder.getChildFile ("no/such/folder.wav").getFullPathName() }, "cannot write", cannotWrite },
         { { "--max-seconds", "0.1", "-o", temp.folder.getFullPathName() }, "cannot write", cannotWrite },
-        { { "--max-seconds", "0.1", "-o", wav + "/" },             "names a folder", cannotWrite },
+        { { "--max-seconds", "0.1", "-o", wav + "/" }, "names a folder", cannotWrite },
         { { "--max-seconds", "0.1", "-o", temp.folder.getChildFile (juce::String::repeatedString ("a", 300) + ".wav").getFullPathName() },
-                                                                  "the name is too long", cannotWrite },
+          "the name is too long",
+          cannotWrite },
     };
 
     for (const auto& c : cases)
@@ -148,12 +155,32 @@ TEST (RenderArguments, AStateThatIsNoFileToReadIsRefusedAtOnce)
 
 TEST (RenderArguments, NumbersAreReadWhole)
 {
-    struct Case { const char* text; std::optional<double> number; };
+    struct Case
+    {
+        const char* text;
+        std::optional<double> number;
+    };
 
     const Case cases[] = {
-        { "120", 120.0 }, { " 0.5 ", 0.5 }, { "-6", -6.0 }, { "+2", 2.0 }, { "1e3", 1000.0 }, { ".25", 0.25 },
-        { "130-5", {} }, { "0.5.5", {} }, { "1e3e4", {} }, { "+-1", {} }, { "--1", {} }, { "1,5", {} },
-        { "0x10", {} }, { "nan", {} }, { "inf", {} }, { "1e999", {} }, { "", {} }, { "-", {} }, { "12 BPM", {} },
+        { "120", 120.0 },
+        { " 0.5 ", 0.5 },
+        { "-6", -6.0 },
+        { "+2", 2.0 },
+        { "1e3", 1000.0 },
+        { ".25", 0.25 },
+        { "130-5", {} },
+        { "0.5.5", {} },
+        { "1e3e4", {} },
+        { "+-1", {} },
+        { "--1", {} },
+        { "1,5", {} },
+        { "0x10", {} },
+        { "nan", {} },
+        { "inf", {} },
+        { "1e999", {} },
+        { "", {} },
+        { "-", {} },
+        { "12 BPM", {} },
     };
 
     for (const auto& c : cases)
@@ -205,8 +232,7 @@ TEST (RenderArguments, ADamagedStateFileIsRefusedWithItsReasonAndWritesNoFile)
     const auto wav = temp.folder.getChildFile ("riser.wav");
 
     // correctly wrapped blocks around damaged text: "VC2!", the length, the text, a zero
-    const auto wrapped = [] (const std::string& text)
-    {
+    const auto wrapped = [] (const std::string& text) {
         juce::MemoryOutputStream out;
         out.writeInt (0x21324356);
         out.writeInt ((int) text.size());
@@ -216,7 +242,8 @@ TEST (RenderArguments, ADamagedStateFileIsRefusedWithItsReasonAndWritesNoFile)
     };
 
     std::string deep;
-    for (int i = 0; i < 200000; ++i) deep += "<a>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "<a>";
 
     const std::pair<const char*, juce::MemoryBlock> cases[] = {
         { "processing instruction", wrapped ("<ZERUZIZIR><?x?>y</ZERUZIZIR>") },
@@ -242,12 +269,28 @@ TEST (RenderArguments, ADamagedStateFileIsRefusedWithItsReasonAndWritesNoFile)
 
 TEST (RenderArguments, NoteNames)
 {
-    struct Case { const char* text; int note; };
+    struct Case
+    {
+        const char* text;
+        int note;
+    };
 
     const Case cases[] = {
-        { "60", 60 }, { "C4", 60 }, { "c4", 60 }, { "A4", 69 }, { "C#4", 61 }, { "Db4", 61 },
-        { "C-1", 0 }, { "G9", 127 }, { "G#9", -1 }, { "B#3", 60 }, { "Cb4", 59 },
-        { "-1", -1 }, { "", -1 }, { "X4", -1 }, { "C", -1 },
+        { "60", 60 },
+        { "C4", 60 },
+        { "c4", 60 },
+        { "A4", 69 },
+        { "C#4", 61 },
+        { "Db4", 61 },
+        { "C-1", 0 },
+        { "G9", 127 },
+        { "G#9", -1 },
+        { "B#3", 60 },
+        { "Cb4", 59 },
+        { "-1", -1 },
+        { "", -1 },
+        { "X4", -1 },
+        { "C", -1 },
     };
 
     for (const auto& c : cases)

@@ -20,7 +20,7 @@ namespace
 {
     struct TempFolder
     {
-        TempFolder()  { folder.createDirectory(); }
+        TempFolder() { folder.createDirectory(); }
         ~TempFolder() { folder.deleteRecursively(); }
 
         juce::File folder = juce::File::createTempFile ("zirod-render-output");
@@ -61,8 +61,8 @@ TEST (RenderOutput, WhatIsNotARegularFileIsWrittenIntoAndARegularFileIsReplacedW
     struct Case
     {
         const char* name;
-        std::function<std::string()> prepare;                 // makes the target, returns what -o gets
-        std::function<void (const std::string&)> check;       // after the run, given the same path
+        std::function<std::string()> prepare;   // makes the target, returns what -o gets
+        std::function<void (const std::string&)> check;   // after the run, given the same path
     };
 
     const auto modeOf = [] (const std::string& p) { struct stat s {}; ::lstat (p.c_str(), &s); return s.st_mode; };

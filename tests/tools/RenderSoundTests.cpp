@@ -12,7 +12,7 @@ namespace
 {
     struct TempFolder
     {
-        TempFolder()  { folder.createDirectory(); }
+        TempFolder() { folder.createDirectory(); }
         ~TempFolder() { folder.deleteRecursively(); }
 
         juce::File file (const char* name) const { return folder.getChildFile (name); }
@@ -73,13 +73,19 @@ TEST (RenderSound, TheRiserLastsItsLengthAtTheGivenTempo)
 {
     TempFolder temp;
 
-    struct Case { const char* length; const char* tempo; const char* signature; double sweepSeconds; };
+    struct Case
+    {
+        const char* length;
+        const char* tempo;
+        const char* signature;
+        double sweepSeconds;
+    };
 
     const Case cases[] = {
-        { "1 Takt",  "120", "4/4", 2.0 },
-        { "1 Takt",  "90",  "3/4", 2.0 },
+        { "1 Takt", "120", "4/4", 2.0 },
+        { "1 Takt", "90", "3/4", 2.0 },
         { "2 Takte", "150", "6/8", 2.4 },
-        { "1/4",     "60",  "4/4", 1.0 },
+        { "1/4", "60", "4/4", 1.0 },
     };
 
     for (const auto& c : cases)
@@ -125,8 +131,7 @@ TEST (RenderSound, TheSpectrumEndsOnTheEndNote)
 TEST (RenderSound, TheSameSeedGivesTheSameFileAndAnotherSeedAnother)
 {
     TempFolder temp;
-    const auto render = [&temp] (const char* name, const char* seed)
-    {
+    const auto render = [&temp] (const char* name, const char* seed) {
         const auto wav = temp.file (name);
         runCommand ({ "--set", "length=1/4", "--note", "C5", "--seed", seed, "--bits", "32", "-q", "-o", wav.getFullPathName() });
         juce::MemoryBlock bytes;
@@ -151,7 +156,9 @@ TEST (RenderSound, ASavedStateRendersWithItsParameters)
     {
         ZereRiserProcessor saved;
         for (const auto& [id, value] : { std::pair<const char*, float> { "length", 17.0f },   // "2 Takte"
-                                         { "play", 1.0f }, { "hall", 0.0f }, { "release", 0.01f } })
+                                         { "play", 1.0f },
+                                         { "hall", 0.0f },
+                                         { "release", 0.01f } })
             saved.apvts.getParameter (id)->setValueNotifyingHost (saved.apvts.getParameterRange (id).convertTo0to1 (value));
 
         juce::MemoryBlock block;
@@ -191,8 +198,7 @@ TEST (RenderSound, EightVoicesSideBySideSoundAsVoiceByVoice)
         ASSERT_TRUE (midi.writeTo (out));
     }
 
-    const auto render = [&] (const char* name, bool voiceByVoice)
-    {
+    const auto render = [&] (const char* name, bool voiceByVoice) {
         const auto wav = temp.file (name);
         juce::StringArray args { "--midi", midiFile.getFullPathName(), "--set", "noise=Samt", "--set", "rough=0.4",
                                  "--seed", "5", "--bits", "32", "--max-seconds", "3", "-q", "-o", wav.getFullPathName() };
@@ -227,12 +233,17 @@ TEST (RenderSound, NotesFarBeyondTheEndNeitherWrapRoundNorSoundAtOnce)
 {
     // times whose sample numbers do not fit 32 bits: a held key stays down to the end,
     // a note that starts there never sounds within it
-    struct Case { const char* name; double noteOn, noteOff; bool soundsAtTheEnd; };
+    struct Case
+    {
+        const char* name;
+        double noteOn, noteOff;
+        bool soundsAtTheEnd;
+    };
 
     const Case cases[] = {
-        { "a key held for 50000 s",       0.0,   50000.0,     true },
-        { "a note at 4.5e9 s",            4.5e9, 4.5e9 + 1.0, false },
-        { "a note just past the end",     2.5,   3.0,         false },
+        { "a key held for 50000 s", 0.0, 50000.0, true },
+        { "a note at 4.5e9 s", 4.5e9, 4.5e9 + 1.0, false },
+        { "a note just past the end", 2.5, 3.0, false },
     };
 
     for (const auto& c : cases)

@@ -18,9 +18,9 @@ TEST (UserPresetFolder, LiesWhereTheUserMayWriteData)
     };
 
     const Case cases[] = {
-        { "",                  "/home/produzentin/.local/share/yons-zirod/presets" },
-        { "/data/ich",         "/data/ich/yons-zirod/presets" },
-        { "relativ/daten",     "/home/produzentin/.local/share/yons-zirod/presets" },   // not absolute: ignored
+        { "", "/home/produzentin/.local/share/yons-zirod/presets" },
+        { "/data/ich", "/data/ich/yons-zirod/presets" },
+        { "relativ/daten", "/home/produzentin/.local/share/yons-zirod/presets" },   // not absolute: ignored
     };
 
     for (const auto& c : cases)

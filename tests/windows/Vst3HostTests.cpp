@@ -20,14 +20,32 @@ namespace
     // loading. VST3 hosts know them by number, so the test knows them by name. (After
     // them the framework's wrapper adds its own: the MIDI controllers and pitch wheel,
     // which VST3 sends as parameters, and a bypass.)
-    const struct { const char* name; const char* text; } kDefaults[] = {
-        { "Rauschen", "Weiß" },        { "Spiel", "Einmalig" },      { "Filter", "Tiefpass" },
-        { "Länge", "1 Takt" },         { "Tempo ohne DAW", "120.0 BPM" }, { "Ziel", "Oktaven" },
-        { "Richtung", "Hoch" },        { "Oktaven", "2 Okt" },       { "Zielton", "C6" },
-        { "Ton", "55 %" },             { "Rauheit", "30 %" },        { "Cutoff", "900 Hz" },
-        { "Resonanz", "25 %" },        { "Mitlauf", "100 %" },       { "Kurve", "Spät 30 %" },
-        { "Kurvenart", "Regler" },     { "Anschwellen", "70 %" },    { "Wirbel", "20 %" },
-        { "Breite", "60 %" },          { "Ausklang", "400 ms" },     { "Hall", "30 %" },
+    const struct
+    {
+        const char* name;
+        const char* text;
+    } kDefaults[] = {
+        { "Rauschen", "Weiß" },
+        { "Spiel", "Einmalig" },
+        { "Filter", "Tiefpass" },
+        { "Länge", "1 Takt" },
+        { "Tempo ohne DAW", "120.0 BPM" },
+        { "Ziel", "Oktaven" },
+        { "Richtung", "Hoch" },
+        { "Oktaven", "2 Okt" },
+        { "Zielton", "C6" },
+        { "Ton", "55 %" },
+        { "Rauheit", "30 %" },
+        { "Cutoff", "900 Hz" },
+        { "Resonanz", "25 %" },
+        { "Mitlauf", "100 %" },
+        { "Kurve", "Spät 30 %" },
+        { "Kurvenart", "Regler" },
+        { "Anschwellen", "70 %" },
+        { "Wirbel", "20 %" },
+        { "Breite", "60 %" },
+        { "Ausklang", "400 ms" },
+        { "Hall", "30 %" },
         { "Lautstärke", "0.0 dB" },
     };
 

@@ -51,7 +51,7 @@ namespace
 
                 if (std::abs (loaded - given) > 1.0e-3f * std::max (1.0f, std::abs (given)))
                     return "preset '" + preset.name + "': '" + ranged->getParameterID() + "' loads as "
-                         + juce::String (loaded) + ", not " + juce::String (given);
+                        + juce::String (loaded) + ", not " + juce::String (given);
             }
         }
 
@@ -170,9 +170,9 @@ int main (int argc, char* argv[])
         const auto vst3 = zirod::vst3PresetFile (state, { preset.name, preset.group });
 
         if (vst3.isEmpty()
-             || ! writeFile (out.getChildFile ("state/" + preset.stateFilePath()), state.getData(), state.getSize())
-             || ! writeFile (out.getChildFile ("vst3/" + preset.group + "/" + preset.name + ".vstpreset"),
-                             vst3.getData(), vst3.getSize()))
+            || ! writeFile (out.getChildFile ("state/" + preset.stateFilePath()), state.getData(), state.getSize())
+            || ! writeFile (out.getChildFile ("vst3/" + preset.group + "/" + preset.name + ".vstpreset"),
+                            vst3.getData(), vst3.getSize()))
         {
             std::cerr << "zirod-presets: cannot write the files of '" << preset.name << "' under " << out.getFullPathName() << "\n";
             return 1;
@@ -184,7 +184,7 @@ int main (int argc, char* argv[])
     const auto turtle = zirod::lv2PresetTurtle (pluginUri, lv2);
 
     if (! writeFile (out.getChildFile ("lv2/presets.ttl"), turtle.presetsFile)
-         || ! writeFile (out.getChildFile ("lv2/manifest-presets.ttl"), turtle.manifestEntries))
+        || ! writeFile (out.getChildFile ("lv2/manifest-presets.ttl"), turtle.manifestEntries))
     {
         std::cerr << "zirod-presets: cannot write the LV2 presets under " << out.getFullPathName() << "\n";
         return 1;

@@ -7,7 +7,7 @@
 namespace zirod
 {
 
-/** The finished bytes of a file handed to where --output points. Returns an error
+    /** The finished bytes of a file handed to where --output points. Returns an error
     message, or an empty string.
 
     - "-" is standard output (given here as `standardOutput`), and so is any name that
@@ -21,12 +21,12 @@ namespace zirod
       names of a file with several hard links would keep the old contents, so such a
       file is written in place instead, where every name sees the new one (not atomic).
     - A name that ends with a separator names a folder and is refused. */
-juce::String deliverOutput (const juce::MemoryBlock& bytes, const juce::String& path, std::ostream& standardOutput);
+    juce::String deliverOutput (const juce::MemoryBlock& bytes, const juce::String& path, std::ostream& standardOutput);
 
-/** Whether --output names this program's standard output: "-", or a name such as
+    /** Whether --output names this program's standard output: "-", or a name such as
     /dev/stdout that leads to the same file. Such output is written through
     `standardOutput`, so that it and anything else written there do not overwrite each
     other, and the summary goes with the messages. */
-bool namesStandardOutput (const juce::String& path);
+    bool namesStandardOutput (const juce::String& path);
 
-} // namespace zirod
+}   // namespace zirod

@@ -16,426 +16,427 @@
 namespace zirod
 {
 
-namespace
-{
-    constexpr int kBlockSize = 512;
-    constexpr float kSilence = 3.1622776e-5f;     // -90 dBFS: below this the tail has ended
-    constexpr double kSilentStretchSeconds = 0.25;
-    constexpr double kHallTailSeconds = 12.0;     // beyond the expected end: the hall's tail to silence
-
-    /** The host's transport as a DAW would report it: playing, at a fixed tempo. */
-    struct FixedPlayHead : juce::AudioPlayHead
+    namespace
     {
-        juce::Optional<PositionInfo> getPosition() const override { return info; }
-        PositionInfo info;
-    };
-}
+        constexpr int kBlockSize = 512;
+        constexpr float kSilence = 3.1622776e-5f;   // -90 dBFS: below this the tail has ended
+        constexpr double kSilentStretchSeconds = 0.25;
+        constexpr double kHallTailSeconds = 12.0;   // beyond the expected end: the hall's tail to silence
 
-juce::String applySetting (ZereRiserProcessor& processor, const juce::String& id, const juce::String& valueText)
-{
-    auto* param = processor.apvts.getParameter (id);
-
-    if (param == nullptr)
-    {
-        juce::StringArray ids;
-
-        for (auto* p : processor.getParameters())
-            if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p))
-                ids.add (withId->getParameterID());
-
-        return "unknown parameter '" + id + "' (known: " + ids.joinIntoString (", ") + ")";
+        /** The host's transport as a DAW would report it: playing, at a fixed tempo. */
+        struct FixedPlayHead : juce::AudioPlayHead
+        {
+            juce::Optional<PositionInfo> getPosition() const override { return info; }
+            PositionInfo info;
+        };
     }
 
-    float plain = 0.0f;
-
-    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (param))
+    juce::String applySetting (ZereRiserProcessor& processor, const juce::String& id, const juce::String& valueText)
     {
-        int index = choice->choices.indexOf (valueText, false);
+        auto* param = processor.apvts.getParameter (id);
 
-        if (index < 0)
-            index = choice->choices.indexOf (valueText, true);
-
-        if (index < 0 && valueText.trim().containsOnly ("0123456789") && valueText.trim().isNotEmpty())
+        if (param == nullptr)
         {
-            // read in 64 bits from at most 18 digits, so that no index wraps round to a choice
-            const auto digits = valueText.trim();
-            const auto wide = digits.length() <= 18 ? digits.getLargeIntValue() : std::numeric_limits<juce::int64>::max();
-            index = (int) juce::jmin (wide, (juce::int64) choice->choices.size());
+            juce::StringArray ids;
 
-            if (index >= choice->choices.size())
-                return "'" + valueText + "' is not a choice of " + id + ": the index runs from 0 to "
-                     + juce::String (choice->choices.size() - 1);
+            for (auto* p : processor.getParameters())
+                if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p))
+                    ids.add (withId->getParameterID());
+
+            return "unknown parameter '" + id + "' (known: " + ids.joinIntoString (", ") + ")";
         }
 
-        if (index < 0)
-            return "'" + valueText + "' is not a choice of " + id + " (choices: "
-                 + choice->choices.joinIntoString (", ") + ")";
+        float plain = 0.0f;
 
-        plain = (float) index;
-    }
-    else
-    {
-        const auto& range = param->getNormalisableRange();
-
-        const auto number = parseNumber (valueText);
-
-        if (! number.has_value())
-            return id + " takes a number, not '" + valueText + "'";
-
-        plain = (float) *number;
-
-        if (! (plain >= range.start && plain <= range.end))
-            return id + "=" + valueText + " is out of range: " + juce::String (range.start) + " to " + juce::String (range.end);
-    }
-
-    param->setValueNotifyingHost (param->convertTo0to1 (plain));
-    return {};
-}
-
-juce::String loadStateFile (ZereRiserProcessor& processor, const juce::File& file)
-{
-    const auto read = readStateFile (file);
-
-    if (! read.accepted())
-        return "cannot read the state file " + file.getFullPathName() + ": " + read.reason;
-
-    if (auto refusal = processor.loadState (read.bytes.getData(), read.bytes.getSize()); refusal.isNotEmpty())
-        return file.getFullPathName() + " is not a state saved by Yon's Zirod: " + refusal;
-
-    return {};
-}
-
-juce::String readMidiFile (const juce::File& file, Performance& result)
-{
-    juce::FileInputStream stream (file);
-    juce::MidiFile midi;
-
-    if (! stream.openedOk() || ! midi.readFrom (stream))
-        return "cannot read the MIDI file " + file.getFullPathName();
-
-    juce::MidiMessageSequence tempos;
-    midi.findAllTempoEvents (tempos);
-
-    if (tempos.getNumEvents() > 0)
-    {
-        const double secondsPerQuarter = tempos.getEventPointer (0)->message.getTempoSecondsPerQuarterNote();
-
-        if (secondsPerQuarter > 0.0)
-            result.fileTempo = 60.0 / secondsPerQuarter;
-    }
-
-    midi.convertTimestampTicksToSeconds();
-
-    for (int t = 0; t < midi.getNumTracks(); ++t)
-        for (const auto* event : *midi.getTrack (t))
-            if (! event->message.isMetaEvent() && ! event->message.isSysEx())
-                result.events.addEvent (event->message);
-
-    result.events.sort();
-    result.events.updateMatchedPairs();
-
-    if (result.events.getNumEvents() == 0)
-        return "the MIDI file " + file.getFullPathName() + " holds no notes to play";
-
-    return {};
-}
-
-Performance singleNote (const RenderOptions& options, double riserSeconds)
-{
-    Performance performance;
-    const double hold = options.holdSeconds.value_or (riserSeconds);
-
-    performance.events.addEvent (juce::MidiMessage::noteOn (1, options.note, options.velocity), 0.0);
-    performance.events.addEvent (juce::MidiMessage::noteOff (1, options.note), hold);
-    return performance;
-}
-
-RenderResult renderPerformance (ZereRiserProcessor& processor,
-                                const Performance& performance,
-                                const RenderOptions& options,
-                                const std::function<void (double)>& progress)
-{
-    const double rate = options.sampleRate;
-    const double tempo = options.tempo.value_or (performance.fileTempo > 0.0 ? performance.fileTempo : 120.0);
-
-    FixedPlayHead playHead;
-    playHead.info.setBpm (tempo);
-    playHead.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { options.numerator, options.denominator });
-    playHead.info.setIsPlaying (true);
-
-    processor.setPlayHead (&playHead);
-    processor.setVoicePath (options.voiceByVoice ? riser::VoiceBank::Path::Scalar : riser::VoiceBank::Path::Lanes);
-    processor.setPlayConfigDetails (0, 2, rate, kBlockSize);
-    processor.prepareToPlay (rate, kBlockSize);
-
-    // at most an hour at 192 kHz: an int. Events are placed in 64 bits, as a MIDI file or
-    // a long --hold may put them far beyond that; those past the end never play.
-    const int maxSamples = (int) std::ceil (options.maxSeconds * rate);
-    const double lastEvent = performance.events.getEndTime();
-    const auto sampleOf = [rate] (double seconds)
-    {
-        return (juce::int64) std::ceil (juce::jlimit (0.0, 1.0e15, seconds * rate));
-    };
-    const auto lastEventSample = sampleOf (lastEvent);
-
-    // a rough expectation for the progress bar: the events, the release and a reverb tail
-    const double expectedSeconds = juce::jmin (options.maxSeconds,
-        lastEvent + (double) processor.readParams().release + 3.0);
-
-    // The whole take in one buffer, sized once for what is expected: growing it as the
-    // take went on copied it over and over into fresh memory, which cost more than the
-    // rendering. A take longer than expected grows by half; the end only shortens it.
-    RenderResult result;
-    result.audio.setSize (2, juce::jmin (maxSamples, (int) std::ceil ((expectedSeconds + kHallTailSeconds) * rate)));
-
-    juce::MidiBuffer midi;
-    int position = 0, nextEvent = 0, silentSamples = 0;
-    const int silentStretch = (int) (kSilentStretchSeconds * rate);
-    double sumOfSquares = 0.0;
-
-    while (position < maxSamples)
-    {
-        const int numSamples = juce::jmin (kBlockSize, maxSamples - position);
-
-        midi.clear();
-
-        while (nextEvent < performance.events.getNumEvents())
+        if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (param))
         {
-            const auto& message = performance.events.getEventPointer (nextEvent)->message;
-            const auto at = sampleOf (message.getTimeStamp());
+            int index = choice->choices.indexOf (valueText, false);
 
-            if (at >= position + numSamples)
+            if (index < 0)
+                index = choice->choices.indexOf (valueText, true);
+
+            if (index < 0 && valueText.trim().containsOnly ("0123456789") && valueText.trim().isNotEmpty())
+            {
+                // read in 64 bits from at most 18 digits, so that no index wraps round to a choice
+                const auto digits = valueText.trim();
+                const auto wide = digits.length() <= 18 ? digits.getLargeIntValue() : std::numeric_limits<juce::int64>::max();
+                index = (int) juce::jmin (wide, (juce::int64) choice->choices.size());
+
+                if (index >= choice->choices.size())
+                    return "'" + valueText + "' is not a choice of " + id + ": the index runs from 0 to "
+                        + juce::String (choice->choices.size() - 1);
+            }
+
+            if (index < 0)
+                return "'" + valueText + "' is not a choice of " + id + " (choices: "
+                    + choice->choices.joinIntoString (", ") + ")";
+
+            plain = (float) index;
+        }
+        else
+        {
+            const auto& range = param->getNormalisableRange();
+
+            const auto number = parseNumber (valueText);
+
+            if (! number.has_value())
+                return id + " takes a number, not '" + valueText + "'";
+
+            plain = (float) *number;
+
+            if (! (plain >= range.start && plain <= range.end))
+                return id + "=" + valueText + " is out of range: " + juce::String (range.start) + " to " + juce::String (range.end);
+        }
+
+        param->setValueNotifyingHost (param->convertTo0to1 (plain));
+        return {};
+    }
+
+    juce::String loadStateFile (ZereRiserProcessor& processor, const juce::File& file)
+    {
+        const auto read = readStateFile (file);
+
+        if (! read.accepted())
+            return "cannot read the state file " + file.getFullPathName() + ": " + read.reason;
+
+        if (auto refusal = processor.loadState (read.bytes.getData(), read.bytes.getSize()); refusal.isNotEmpty())
+            return file.getFullPathName() + " is not a state saved by Yon's Zirod: " + refusal;
+
+        return {};
+    }
+
+    juce::String readMidiFile (const juce::File& file, Performance& result)
+    {
+        juce::FileInputStream stream (file);
+        juce::MidiFile midi;
+
+        if (! stream.openedOk() || ! midi.readFrom (stream))
+            return "cannot read the MIDI file " + file.getFullPathName();
+
+        juce::MidiMessageSequence tempos;
+        midi.findAllTempoEvents (tempos);
+
+        if (tempos.getNumEvents() > 0)
+        {
+            const double secondsPerQuarter = tempos.getEventPointer (0)->message.getTempoSecondsPerQuarterNote();
+
+            if (secondsPerQuarter > 0.0)
+                result.fileTempo = 60.0 / secondsPerQuarter;
+        }
+
+        midi.convertTimestampTicksToSeconds();
+
+        for (int t = 0; t < midi.getNumTracks(); ++t)
+            for (const auto* event : *midi.getTrack (t))
+                if (! event->message.isMetaEvent() && ! event->message.isSysEx())
+                    result.events.addEvent (event->message);
+
+        result.events.sort();
+        result.events.updateMatchedPairs();
+
+        if (result.events.getNumEvents() == 0)
+            return "the MIDI file " + file.getFullPathName() + " holds no notes to play";
+
+        return {};
+    }
+
+    Performance singleNote (const RenderOptions& options, double riserSeconds)
+    {
+        Performance performance;
+        const double hold = options.holdSeconds.value_or (riserSeconds);
+
+        performance.events.addEvent (juce::MidiMessage::noteOn (1, options.note, options.velocity), 0.0);
+        performance.events.addEvent (juce::MidiMessage::noteOff (1, options.note), hold);
+        return performance;
+    }
+
+    RenderResult renderPerformance (ZereRiserProcessor& processor,
+                                    const Performance& performance,
+                                    const RenderOptions& options,
+                                    const std::function<void (double)>& progress)
+    {
+        const double rate = options.sampleRate;
+        const double tempo = options.tempo.value_or (performance.fileTempo > 0.0 ? performance.fileTempo : 120.0);
+
+        FixedPlayHead playHead;
+        playHead.info.setBpm (tempo);
+        playHead.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { options.numerator, options.denominator });
+        playHead.info.setIsPlaying (true);
+
+        processor.setPlayHead (&playHead);
+        processor.setVoicePath (options.voiceByVoice ? riser::VoiceBank::Path::Scalar : riser::VoiceBank::Path::Lanes);
+        processor.setPlayConfigDetails (0, 2, rate, kBlockSize);
+        processor.prepareToPlay (rate, kBlockSize);
+
+        // at most an hour at 192 kHz: an int. Events are placed in 64 bits, as a MIDI file or
+        // a long --hold may put them far beyond that; those past the end never play.
+        const int maxSamples = (int) std::ceil (options.maxSeconds * rate);
+        const double lastEvent = performance.events.getEndTime();
+        const auto sampleOf = [rate] (double seconds) {
+            return (juce::int64) std::ceil (juce::jlimit (0.0, 1.0e15, seconds * rate));
+        };
+        const auto lastEventSample = sampleOf (lastEvent);
+
+        // a rough expectation for the progress bar: the events, the release and a reverb tail
+        const double expectedSeconds = juce::jmin (options.maxSeconds,
+                                                   lastEvent + (double) processor.readParams().release + 3.0);
+
+        // The whole take in one buffer, sized once for what is expected: growing it as the
+        // take went on copied it over and over into fresh memory, which cost more than the
+        // rendering. A take longer than expected grows by half; the end only shortens it.
+        RenderResult result;
+        result.audio.setSize (2, juce::jmin (maxSamples, (int) std::ceil ((expectedSeconds + kHallTailSeconds) * rate)));
+
+        juce::MidiBuffer midi;
+        int position = 0, nextEvent = 0, silentSamples = 0;
+        const int silentStretch = (int) (kSilentStretchSeconds * rate);
+        double sumOfSquares = 0.0;
+
+        while (position < maxSamples)
+        {
+            const int numSamples = juce::jmin (kBlockSize, maxSamples - position);
+
+            midi.clear();
+
+            while (nextEvent < performance.events.getNumEvents())
+            {
+                const auto& message = performance.events.getEventPointer (nextEvent)->message;
+                const auto at = sampleOf (message.getTimeStamp());
+
+                if (at >= position + numSamples)
+                    break;
+
+                midi.addEvent (message, (int) juce::jmax ((juce::int64) 0, at - position));
+                ++nextEvent;
+            }
+
+            playHead.info.setTimeInSamples (position);
+            playHead.info.setTimeInSeconds (position / rate);
+
+            if (result.audio.getNumSamples() < position + numSamples)
+                result.audio.setSize (2, juce::jmin (maxSamples, juce::jmax (position + numSamples, result.audio.getNumSamples() * 3 / 2)),
+                                      true, false);
+
+            // the processor plays straight into the take
+            juce::AudioBuffer<float> block (result.audio.getArrayOfWritePointers(), 2, position, numSamples);
+            processor.processBlock (block, midi);
+
+            float blockPeak = 0.0f;
+
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                blockPeak = juce::jmax (blockPeak, block.getMagnitude (ch, 0, numSamples));
+
+                for (int i = 0; i < numSamples; ++i)
+                    sumOfSquares += (double) block.getSample (ch, i) * block.getSample (ch, i);
+            }
+
+            result.peak = juce::jmax (result.peak, blockPeak);
+            position += numSamples;
+
+            const bool eventsDone = position >= lastEventSample && nextEvent >= performance.events.getNumEvents();
+            const bool voicesDone = ! zirod::PublishedSweep::decode (processor.sweepPosition.load()).isSounding();
+            silentSamples = (eventsDone && voicesDone && blockPeak < kSilence) ? silentSamples + numSamples : 0;
+
+            if (progress)
+                progress (juce::jmin (1.0, position / rate / juce::jmax (expectedSeconds, 0.001)));
+
+            if (silentSamples >= silentStretch)
                 break;
-
-            midi.addEvent (message, (int) juce::jmax ((juce::int64) 0, at - position));
-            ++nextEvent;
         }
 
-        playHead.info.setTimeInSamples (position);
-        playHead.info.setTimeInSeconds (position / rate);
+        processor.setPlayHead (nullptr);
 
-        if (result.audio.getNumSamples() < position + numSamples)
-            result.audio.setSize (2, juce::jmin (maxSamples, juce::jmax (position + numSamples, result.audio.getNumSamples() * 3 / 2)),
-                                  true, false);
+        result.hitMaxLength = position >= maxSamples;
+        result.audio.setSize (2, position, true, false, true);
+        result.seconds = position / rate;
+        result.rms = position > 0 ? (float) std::sqrt (sumOfSquares / (2.0 * position)) : 0.0f;
+        return result;
+    }
 
-        // the processor plays straight into the take
-        juce::AudioBuffer<float> block (result.audio.getArrayOfWritePointers(), 2, position, numSamples);
-        processor.processBlock (block, midi);
+    juce::String encodeWav (const juce::AudioBuffer<float>& audio, double sampleRate, int bitDepth, juce::MemoryBlock& wav)
+    {
+        wav.reset();
+        auto* stream = new juce::MemoryOutputStream (wav, false);
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            format.createWriterFor (stream, sampleRate, (unsigned int) audio.getNumChannels(), bitDepth, {}, 0));
 
-        float blockPeak = 0.0f;
-
-        for (int ch = 0; ch < 2; ++ch)
+        if (writer == nullptr)
         {
-            blockPeak = juce::jmax (blockPeak, block.getMagnitude (ch, 0, numSamples));
-
-            for (int i = 0; i < numSamples; ++i)
-                sumOfSquares += (double) block.getSample (ch, i) * block.getSample (ch, i);
+            delete stream;
+            return "cannot write a " + juce::String (bitDepth) + "-bit WAV file at " + juce::String (sampleRate) + " Hz";
         }
 
-        result.peak = juce::jmax (result.peak, blockPeak);
-        position += numSamples;
+        // the writer owns the stream, and completes the header when it goes
+        if (! writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
+            return "cannot make the WAV file (out of memory?)";
 
-        const bool eventsDone = position >= lastEventSample && nextEvent >= performance.events.getNumEvents();
-        const bool voicesDone = ! zirod::PublishedSweep::decode (processor.sweepPosition.load()).isSounding();
-        silentSamples = (eventsDone && voicesDone && blockPeak < kSilence) ? silentSamples + numSamples : 0;
-
-        if (progress)
-            progress (juce::jmin (1.0, position / rate / juce::jmax (expectedSeconds, 0.001)));
-
-        if (silentSamples >= silentStretch)
-            break;
+        writer.reset();
+        return {};
     }
 
-    processor.setPlayHead (nullptr);
-
-    result.hitMaxLength = position >= maxSamples;
-    result.audio.setSize (2, position, true, false, true);
-    result.seconds = position / rate;
-    result.rms = position > 0 ? (float) std::sqrt (sumOfSquares / (2.0 * position)) : 0.0f;
-    return result;
-}
-
-juce::String encodeWav (const juce::AudioBuffer<float>& audio, double sampleRate, int bitDepth, juce::MemoryBlock& wav)
-{
-    wav.reset();
-    auto* stream = new juce::MemoryOutputStream (wav, false);
-    juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        format.createWriterFor (stream, sampleRate, (unsigned int) audio.getNumChannels(), bitDepth, {}, 0));
-
-    if (writer == nullptr)
+    namespace
     {
-        delete stream;
-        return "cannot write a " + juce::String (bitDepth) + "-bit WAV file at " + juce::String (sampleRate) + " Hz";
-    }
-
-    // the writer owns the stream, and completes the header when it goes
-    if (! writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
-        return "cannot make the WAV file (out of memory?)";
-
-    writer.reset();
-    return {};
-}
-
-namespace
-{
-    juce::String decibelText (float level)
-    {
-        return level > 0.0f ? juce::String (juce::Decibels::gainToDecibels (level), 1) + " dBFS" : "-inf dBFS";
-    }
-
-    void drawProgressBar (std::ostream& err, double fraction)
-    {
-        constexpr int width = 30;
-        const int filled = (int) std::round (fraction * width);
-        err << "\r[" << std::string ((size_t) filled, '#') << std::string ((size_t) (width - filled), '.') << "] "
-            << (int) std::round (fraction * 100.0) << " %" << std::flush;
-    }
-}
-
-juce::String presetListing()
-{
-    juce::String text, group;
-
-    for (const auto& preset : factoryPresets())
-    {
-        if (preset.group != group)
+        juce::String decibelText (float level)
         {
-            group = preset.group;
-            text << (text.isEmpty() ? "" : "\n") << group << "\n";
+            return level > 0.0f ? juce::String (juce::Decibels::gainToDecibels (level), 1) + " dBFS" : "-inf dBFS";
         }
 
-        text << "  " << preset.name.paddedRight (' ', 18) << " " << preset.description << "\n";
+        void drawProgressBar (std::ostream& err, double fraction)
+        {
+            constexpr int width = 30;
+            const int filled = (int) std::round (fraction * width);
+            err << "\r[" << std::string ((size_t) filled, '#') << std::string ((size_t) (width - filled), '.') << "] "
+                << (int) std::round (fraction * 100.0) << " %" << std::flush;
+        }
     }
 
-    return text;
-}
-
-int runRenderCommand (const juce::StringArray& args, std::ostream& out, std::ostream& err, bool interactive)
-{
-    const auto parsed = parseRenderArguments (args);
-    const auto& options = parsed.options;
-
-    if (options.help)
+    juce::String presetListing()
     {
-        out << renderUsage();
-        return 0;
+        juce::String text, group;
+
+        for (const auto& preset : factoryPresets())
+        {
+            if (preset.group != group)
+            {
+                group = preset.group;
+                text << (text.isEmpty() ? "" : "\n") << group << "\n";
+            }
+
+            text << "  " << preset.name.paddedRight (' ', 18) << " " << preset.description << "\n";
+        }
+
+        return text;
     }
 
-    // the exit status tells a script what kind of thing went wrong: what it was asked
-    // (arguments, the files it reads) or where the result was to go
-    enum ExitStatus { badInput = 2, cannotWrite = 3 };
-
-    const auto fail = [&err] (ExitStatus status, const juce::String& message)
+    int runRenderCommand (const juce::StringArray& args, std::ostream& out, std::ostream& err, bool interactive)
     {
-        err << "zirod-render: " << message << "\n";
-        return (int) status;
-    };
+        const auto parsed = parseRenderArguments (args);
+        const auto& options = parsed.options;
 
-    if (parsed.error.isNotEmpty())
-        return fail (badInput, parsed.error);
+        if (options.help)
+        {
+            out << renderUsage();
+            return 0;
+        }
 
-    if (options.listPresets)
-    {
-        out << presetListing();
-        return 0;
-    }
+        // the exit status tells a script what kind of thing went wrong: what it was asked
+        // (arguments, the files it reads) or where the result was to go
+        enum ExitStatus
+        {
+            badInput = 2,
+            cannotWrite = 3
+        };
 
-    ZereRiserProcessor processor;
+        const auto fail = [&err] (ExitStatus status, const juce::String& message) {
+            err << "zirod-render: " << message << "\n";
+            return (int) status;
+        };
 
-    if (options.seed.has_value())
-        processor.setVoiceSeeds (*options.seed);
+        if (parsed.error.isNotEmpty())
+            return fail (badInput, parsed.error);
 
-    if (options.presetName.isNotEmpty())
-    {
-        const auto* preset = findFactoryPreset (options.presetName);
+        if (options.listPresets)
+        {
+            out << presetListing();
+            return 0;
+        }
 
-        if (preset == nullptr)
-            return fail (badInput, "no factory preset is called '" + options.presetName + "' (see --list-presets)");
+        ZereRiserProcessor processor;
 
-        if (auto refusal = applyPreset (*preset, processor); refusal.isNotEmpty())
-            return fail (badInput, "the factory preset '" + preset->name + "' does not load: " + refusal);
-    }
+        if (options.seed.has_value())
+            processor.setVoiceSeeds (*options.seed);
 
-    if (options.stateFile != juce::File())
-        if (auto error = loadStateFile (processor, options.stateFile); error.isNotEmpty())
-            return fail (badInput, error);
+        if (options.presetName.isNotEmpty())
+        {
+            const auto* preset = findFactoryPreset (options.presetName);
 
-    if (options.curveText.has_value())
-    {
-        riser::CurveShape curve;
+            if (preset == nullptr)
+                return fail (badInput, "no factory preset is called '" + options.presetName + "' (see --list-presets)");
 
-        if (auto error = readCurveArgument (*options.curveText, curve); error.isNotEmpty())
-            return fail (badInput, "--curve: " + error);
+            if (auto refusal = applyPreset (*preset, processor); refusal.isNotEmpty())
+                return fail (badInput, "the factory preset '" + preset->name + "' does not load: " + refusal);
+        }
 
-        processor.setCurve (curve);
+        if (options.stateFile != juce::File())
+            if (auto error = loadStateFile (processor, options.stateFile); error.isNotEmpty())
+                return fail (badInput, error);
 
-        // the processor repairs what it cannot play; a curve it changed is not the one asked for
-        if (curveToText (processor.getCurve()) != curveToText (curve))
-            return fail (badInput, "--curve: the instrument cannot play '" + *options.curveText + "' as given");
+        if (options.curveText.has_value())
+        {
+            riser::CurveShape curve;
 
-        if (auto error = applySetting (processor, zirod::idOf (zirod::Param::curveMode), "Gezeichnet"); error.isNotEmpty())
-            return fail (badInput, "--curve: " + error);
-    }
+            if (auto error = readCurveArgument (*options.curveText, curve); error.isNotEmpty())
+                return fail (badInput, "--curve: " + error);
 
-    for (const auto& [id, value] : options.settings)
-        if (auto error = applySetting (processor, id, value); error.isNotEmpty())
-            return fail (badInput, error);
+            processor.setCurve (curve);
 
-    Performance performance;
+            // the processor repairs what it cannot play; a curve it changed is not the one asked for
+            if (curveToText (processor.getCurve()) != curveToText (curve))
+                return fail (badInput, "--curve: the instrument cannot play '" + *options.curveText + "' as given");
 
-    if (options.midiFile != juce::File())
-    {
-        if (auto error = readMidiFile (options.midiFile, performance); error.isNotEmpty())
-            return fail (badInput, error);
-    }
-    else
-    {
-        const double tempo = options.tempo.value_or (120.0);
-        const auto lengthIndex = juce::roundToInt (processor.parameters().plain (zirod::Param::length));
-        const double seconds = riser::lengthInSeconds (lengthIndex, tempo, options.numerator, options.denominator);
-        performance = singleNote (options, seconds);
-    }
+            if (auto error = applySetting (processor, zirod::idOf (zirod::Param::curveMode), "Gezeichnet"); error.isNotEmpty())
+                return fail (badInput, "--curve: " + error);
+        }
 
-    const bool showProgress = interactive && ! options.quiet;
-    auto result = renderPerformance (processor, performance, options, [&] (double fraction)
-    {
+        for (const auto& [id, value] : options.settings)
+            if (auto error = applySetting (processor, id, value); error.isNotEmpty())
+                return fail (badInput, error);
+
+        Performance performance;
+
+        if (options.midiFile != juce::File())
+        {
+            if (auto error = readMidiFile (options.midiFile, performance); error.isNotEmpty())
+                return fail (badInput, error);
+        }
+        else
+        {
+            const double tempo = options.tempo.value_or (120.0);
+            const auto lengthIndex = juce::roundToInt (processor.parameters().plain (zirod::Param::length));
+            const double seconds = riser::lengthInSeconds (lengthIndex, tempo, options.numerator, options.denominator);
+            performance = singleNote (options, seconds);
+        }
+
+        const bool showProgress = interactive && ! options.quiet;
+        auto result = renderPerformance (processor, performance, options, [&] (double fraction) {
+            if (showProgress)
+                drawProgressBar (err, fraction);
+        });
+
         if (showProgress)
-            drawProgressBar (err, fraction);
-    });
+        {
+            drawProgressBar (err, 1.0);
+            err << "\n";
+        }
 
-    if (showProgress)
-    {
-        drawProgressBar (err, 1.0);
-        err << "\n";
+        juce::MemoryBlock wav;
+
+        if (auto error = encodeWav (result.audio, options.sampleRate, options.bitDepth, wav); error.isNotEmpty())
+            return fail (cannotWrite, error);
+
+        // with the sound on standard output, the summary goes with the messages
+        const bool toStandardOutput = namesStandardOutput (options.output);
+
+        if (auto error = deliverOutput (wav, options.output, out); error.isNotEmpty())
+            return fail (cannotWrite, error);
+        auto& summary = toStandardOutput ? err : out;
+
+        if (! options.quiet)
+        {
+            summary << "zirod-render: wrote "
+                    << (toStandardOutput ? juce::String ("standard output")
+                                         : juce::File::getCurrentWorkingDirectory().getChildFile (options.output).getFullPathName())
+                    << ": " << juce::String (result.seconds, 2) << " s, "
+                    << juce::String (options.sampleRate, 0) << " Hz, "
+                    << (options.bitDepth == 32 ? juce::String ("32-bit float") : juce::String (options.bitDepth) + "-bit")
+                    << ", peak " << decibelText (result.peak)
+                    << ", RMS " << decibelText (result.rms)
+                    << (result.hitMaxLength ? " (cut at --max-seconds)" : "") << "\n";
+        }
+
+        return 0;
     }
 
-    juce::MemoryBlock wav;
-
-    if (auto error = encodeWav (result.audio, options.sampleRate, options.bitDepth, wav); error.isNotEmpty())
-        return fail (cannotWrite, error);
-
-    // with the sound on standard output, the summary goes with the messages
-    const bool toStandardOutput = namesStandardOutput (options.output);
-
-    if (auto error = deliverOutput (wav, options.output, out); error.isNotEmpty())
-        return fail (cannotWrite, error);
-    auto& summary = toStandardOutput ? err : out;
-
-    if (! options.quiet)
-    {
-        summary << "zirod-render: wrote "
-            << (toStandardOutput ? juce::String ("standard output")
-                                 : juce::File::getCurrentWorkingDirectory().getChildFile (options.output).getFullPathName())
-            << ": " << juce::String (result.seconds, 2) << " s, "
-            << juce::String (options.sampleRate, 0) << " Hz, "
-            << (options.bitDepth == 32 ? juce::String ("32-bit float") : juce::String (options.bitDepth) + "-bit")
-            << ", peak " << decibelText (result.peak)
-            << ", RMS " << decibelText (result.rms)
-            << (result.hitMaxLength ? " (cut at --max-seconds)" : "") << "\n";
-    }
-
-    return 0;
-}
-
-} // namespace zirod
+}   // namespace zirod

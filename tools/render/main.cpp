@@ -23,7 +23,7 @@ namespace
     {
         juce::StringArray args;
 
-       #if JUCE_WINDOWS
+#if JUCE_WINDOWS
         int count = 0;
 
         if (auto** wide = CommandLineToArgvW (GetCommandLineW(), &count))
@@ -33,32 +33,32 @@ namespace
 
             LocalFree (wide);
         }
-       #else
+#else
         for (int i = 1; i < argc; ++i)
             args.add (juce::String::fromUTF8 (argv[i]));
-       #endif
+#endif
 
         return args;
     }
 
     bool messagesGoToATerminal()
     {
-       #if JUCE_WINDOWS
+#if JUCE_WINDOWS
         return _isatty (_fileno (stderr)) != 0;
-       #else
+#else
         return isatty (STDERR_FILENO) != 0;
-       #endif
+#endif
     }
 }
 
 int main (int argc, char* argv[])
 {
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     // every text is written in UTF-8; a console shows it as such, and a WAV sent to
     // standard output passes without line-end translation
     SetConsoleOutputCP (CP_UTF8);
     _setmode (_fileno (stdout), _O_BINARY);
-   #endif
+#endif
 
     // the parameter tree runs on the framework's message machinery
     juce::ScopedJuceInitialiser_GUI framework;
