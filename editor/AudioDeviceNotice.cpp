@@ -7,8 +7,8 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #if JucePlugin_Build_Standalone
-    // the framework's standalone wrapper: its holder owns the app's audio device manager
-    // and the settings dialog; in a plugin host there is no holder
+// the framework's standalone wrapper: its holder owns the app's audio device manager
+// and the settings dialog; in a plugin host there is no holder
  #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 #endif
 
