@@ -18,46 +18,77 @@ trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/window.sh"
 say() { echo "standalone_load_menu: $*"; }
-die() { say "$*"; grep -v -i jack "$home/app.log"; ls -la "$home/.config"; cat "$home/.config/"*; exit 1; }
-
-mkfifo "$home/pipe.state"
-
-# the menu of the "Optionen" button beside the title, in a window of its own ("menu"),
-# whose third entry, a little below its middle, opens the file dialog; the dialog starts
-# at the file last chosen, which the settings file names, and its button "Öffnen" sits at
-# its bottom right
-load_last_file() {
-    local width height
-    dialog=""
-    for _ in $(seq 1 20); do
-        xdotool windowraise "$window" 2> /dev/null || true
-        xdotool mousemove --window "$window" 30 13 click 1
-        # a click before the title bar is laid out is lost: then click again
-        wait_for_dialog "$pid" "^menu\$" 20 > /dev/null || continue
-        eval "$(xdotool getwindowgeometry --shell "$dialog" | grep -E '^(WIDTH|HEIGHT)=')"
-        xdotool mousemove --window "$dialog" $((WIDTH / 2)) $((HEIGHT * 6 / 10)) click 1
-        wait_for_dialog "$pid" "^Gespeicherten Zustand laden\$" && break
-    done
-    [ -n "$dialog" ] || die "the load menu opened no file dialog"
-    eval "$(xdotool getwindowgeometry --shell "$dialog" | grep -E '^(WIDTH|HEIGHT)=')"
-    xdotool mousemove --window "$dialog" $((WIDTH - 63)) $((HEIGHT - 25)) click 1
+die() {
+    say "$*"
+    grep -v -i jack "$home/app.log" || true
+    ls -la "$presets" || true
+    exit 1
 }
 
-for file in /dev/zero "$home/pipe.state"; do
-    mkdir -p "$home/.config"
-    printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="lastStateFile" val="%s"/>\n</PROPERTIES>\n' \
-        "$file" > "$home/.config/Yon's Zirod.settings"
+# the load dialog starts in the user's presets folder: both files wait there, the device
+# behind a link that looks like a saved state
+presets="$home/.local/share/yons-zirod/presets"
+mkdir -p "$presets"
+ln -s /dev/zero "$presets/zero.zirod"
+mkfifo "$presets/pipe.zirod"
+
+# open_load_dialog: opens the menu of the "Optionen" button at the left end of the title
+# bar (a window of its own, named "menu") and chooses "Gespeicherten Zustand laden …" with
+# the keys, counted from the menu's end: Up onto the reset, Up past the separator onto the
+# load. A click before the title bar is laid out, or a key before the menu takes the keys,
+# is lost: then close what opened and try again. Leaves the file dialog's id in $dialog.
+open_load_dialog() {
+    for _ in $(seq 1 20); do
+        xdotool windowraise "$window" 2> /dev/null || true
+        xdotool mousemove --window "$window" 38 13 click 1 2> /dev/null || true
+        wait_for_dialog "$pid" "^menu\$" 20 > /dev/null || continue
+        xdotool key Up Up Return
+        wait_for_dialog "$pid" "^Gespeicherten Zustand laden\$" 50 > /dev/null && return 0
+        kill -0 "$pid" 2> /dev/null || die "the app died in its menu"
+        xdotool key Escape
+    done
+    die "the menu opened no load dialog"
+}
+
+# choose FILE: in the open file dialog, names FILE (a name in the dialog's folder) in the
+# field "Datei:" near its bottom and presses "Öffnen" at its bottom right. The button
+# stays off until the field names an existing file, so lost or mangled keys press
+# nothing: then name it again, until the dialog closes.
+choose() {
+    local name="$1" file_dialog="$dialog" WIDTH HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$file_dialog" | grep -E '^(WIDTH|HEIGHT)=')"
+    for _ in $(seq 1 20); do
+        xdotool windowraise "$file_dialog" 2> /dev/null || true
+        xdotool windowfocus "$file_dialog" 2> /dev/null || true
+        xdotool mousemove --window "$file_dialog" $((WIDTH / 2)) $((HEIGHT - 64)) click 1 2> /dev/null || true
+        xdotool key ctrl+a
+        xdotool type --delay 20 "$name"
+        xdotool mousemove --window "$file_dialog" $((WIDTH - 63)) $((HEIGHT - 25)) click 1 2> /dev/null || true
+        for _ in $(seq 1 30); do
+            xdotool search --all --onlyvisible --pid "$pid" --name "^Gespeicherten Zustand laden\$" > /dev/null 2>&1 \
+                || return 0
+            kill -0 "$pid" 2> /dev/null || die "the app died in its file dialog"
+            sleep 0.1
+        done
+    done
+    die "the file dialog did not take $name"
+}
+
+for name in zero.zirod pipe.zirod; do
+    file="$presets/$name"
     : > "$home/app.log"
-    HOME="$home" "$app" > "$home/app.log" 2>&1 &
+    env -u XDG_DATA_HOME HOME="$home" "$app" > "$home/app.log" 2>&1 &
     pid=$!
     wait_for_window "$pid" "$home/app.log"
 
-    load_last_file
+    open_load_dialog
+    choose "$name"
     wait_for_dialog "$pid" "^Fehler beim Laden\$" || die "nothing was said about $file"
     if [ -n "$shots" ]; then
         mkdir -p "$shots"
-        import -window root "$shots/load-menu-$(basename "$file").png"
+        import -window root "$shots/load-menu-$name.png"
     fi
+    # the app names the file as chosen: the link, not the device behind it
     grep -q -F "$file was not loaded: it is not a regular file" "$home/app.log" \
         || die "the app did not refuse $file for what it is"
     kill -0 "$pid" 2> /dev/null || die "the app died after $file"
