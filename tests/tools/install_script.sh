@@ -19,7 +19,7 @@ HOME="$home" ZIROD_BUILD_DIR="$build" "$root/scripts/install.sh" --no-build > "$
 
 for expected in ".local/bin/yons-zirod" ".local/bin/zirod-render" \
                 ".local/share/applications/yons-zirod.desktop" \
-                ".local/share/yons-zirod/presets/Dunkel/Kellerflut.zirod" \
+                ".local/share/yons-zirod/presets/Werkspresets/Dunkel/Kellerflut.zirod" \
                 ".vst3/Yon's Zirod.vst3/Contents/x86_64-linux/Yon's Zirod.so" \
                 ".lv2/Yon's Zirod.lv2/manifest.ttl" \
                 ".vst3/presets/Tarn Zaze/Yon's Zirod/Dunkel/Kellerflut.vstpreset"; do
