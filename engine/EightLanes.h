@@ -46,6 +46,9 @@ namespace riser::lanes
 
             static Floats load (const float* p) noexcept { return Floats (_mm256_load_ps (p)); }
             void store (float* p) const noexcept { _mm256_store_ps (p, v); }
+
+            /** Stores the lanes that are true in m; the others keep what p holds. */
+            void storeWhere (Mask m, float* p) const noexcept { _mm256_maskstore_ps (p, _mm256_castps_si256 (m.m), v); }
         };
 
         /** Eight 32-bit integers: the noise generators' states, indices and switches. */
@@ -59,6 +62,11 @@ namespace riser::lanes
             static Bits all (int32_t x) noexcept { return Bits (_mm256_set1_epi32 (x)); }
             static Bits load (const void* p) noexcept { return Bits (_mm256_load_si256 (static_cast<const __m256i*> (p))); }
             void store (void* p) const noexcept { _mm256_store_si256 (static_cast<__m256i*> (p), v); }
+
+            void storeWhere (Mask m, void* p) const noexcept
+            {
+                _mm256_maskstore_epi32 (static_cast<int*> (p), _mm256_castps_si256 (m.m), v);
+            }
         };
 
         inline Floats operator+ (Floats a, Floats b) noexcept { return Floats (_mm256_add_ps (a.v, b.v)); }

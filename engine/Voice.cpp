@@ -1,5 +1,7 @@
 #include "Voice.h"
 
+#include "VoiceBank.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -30,8 +32,32 @@ namespace riser
         }
     }
 
+    Voice::Voice (const Voice& other) : VoiceFields (other)
+    {
+        if (other.laneBank != nullptr)
+            other.laneBank->copyAudioState (other, *this);
+    }
+
+    Voice& Voice::operator= (const Voice& other)
+    {
+        if (this == &other)
+            return *this;
+
+        // what a lane held of this voice is abandoned: the copy brings its own
+        VoiceFields::operator= (other);
+        laneBank = nullptr;
+        lane = -1;
+
+        if (other.laneBank != nullptr)
+            other.laneBank->copyAudioState (other, *this);
+
+        return *this;
+    }
+
     void Voice::prepare (float newSampleRate)
     {
+        laneBank = nullptr;   // the buffers change: a lane's state no longer fits
+        lane = -1;
         sampleRate = newSampleRate;
         delayL.setSizeFor (sampleRate);
         delayR.setSizeFor (sampleRate);
@@ -42,6 +68,10 @@ namespace riser
     void Voice::start (int32_t note, float velocity, uint32_t seedValue,
                        const Params& snapshot, float lengthSeconds) noexcept
     {
+        // the fresh memories below are the voice's own: the lane's are left behind
+        laneBank = nullptr;
+        lane = -1;
+
         riseSeconds = riseSecondsFor (lengthSeconds);
 
         startNote = note;

@@ -11,14 +11,11 @@
 namespace riser
 {
 
-    /** One sounding riser: its progress over the riser length, the current note on the
-    sweep curve, the envelope, and the signal chain from noise to the stereo sample.
+    class VoiceBank;
 
-    A plain record driven by the synthesiser's voice: start() at a note, refresh()
-    at every rendered block, nextSample() per sample, releaseKey() or stop() at the
-    note's end. Nothing here allocates except prepare().
-*/
-    struct Voice
+    /** The fields of a riser voice (Voice, below): its course and the memories and
+    coefficients of its chain. */
+    struct VoiceFields
     {
         enum EnvState : int32_t
         {
@@ -58,6 +55,31 @@ namespace riser
         bool returning = false;
         int32_t sampleCounter = 0;   // samples since note start (wraps); schedules the coefficients
         int32_t envState = Idle;
+    };
+
+    /** One sounding riser: its progress over the riser length, the current note on the
+    sweep curve, the envelope, and the signal chain from noise to the stereo sample.
+
+    A plain record driven by the synthesiser's voice: start() at a note, refresh()
+    at every rendered block, nextSample() per sample, releaseKey() or stop() at the
+    note's end. Nothing here allocates except prepare() and a copy.
+
+    While a voice bank renders the voice in its lanes, the memories of the chain and
+    its audio coefficients live in the bank's lane rows, not in the fields here
+    (laneBank and lane tell where); the course stays here. Rendering the voice by
+    itself takes them back first, and a copy is the voice as it stands, lane and all.
+*/
+    struct Voice : VoiceFields
+    {
+        Voice() = default;
+        Voice (const Voice&);
+        Voice& operator= (const Voice&);
+        ~Voice() = default;
+
+        /** The bank whose lanes hold this voice's audio state, and the lane; nullptr and
+        -1 while the voice holds it in its own fields. */
+        VoiceBank* laneBank = nullptr;
+        int lane = -1;
 
         //==============================================================================
         /** Sets the rate, sizes and clears both delay lines and silences the voice.
@@ -182,6 +204,7 @@ namespace riser
         Coefficients coefficients() const noexcept;
 
     private:
+        void takeBackFromLane() noexcept;
         Coefficients coefficientsAt (const BlockValues&, float note) const noexcept;
         float noteAt (float atProgress, float knobExponent) const noexcept;
         void notesAt (const float* atProgress, float* notes, int numSamples, float knobExponent) const noexcept;

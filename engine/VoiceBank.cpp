@@ -108,6 +108,7 @@ namespace riser
     VoiceBank::VoiceBank (Path wanted, bool cpuHasLanes)
         : hasLanes (cpuHasLanes), work (std::make_unique<Work>())
     {
+        static_assert (lanes::kLanes == kLanes);
         setPath (wanted);
     }
 
@@ -143,6 +144,11 @@ namespace riser
     template <typename Sink>
     void VoiceBank::renderAll (Voice* const* voices, int numVoices, int numSamples, Sink& sink) noexcept
     {
+        // a voice that no longer sounds takes its state back from its lane
+        for (int v = 0; v < numVoices; ++v)
+            if (voices[v]->envState == Voice::Idle)
+                handBack (*voices[v]);
+
 #if defined(__x86_64__)
         // a voice alone goes faster by itself than in a bank of eight lanes
         if (current == Path::Lanes && soundingVoices (voices, numVoices) > 1)
@@ -152,6 +158,7 @@ namespace riser
         }
 #endif
 
+        // (Voice::render() takes a voice's state back from its lane)
         for (int v = 0; v < numVoices; ++v)
             renderVoice (*voices[v], v, numSamples, sink, work->left, work->right);
     }
@@ -170,101 +177,132 @@ namespace riser
         }
     }
 
-    // Eight sounding voices at a time, one per lane; chunk by chunk, each voice first plans
+    // The sounding voices side by side, one per lane; chunk by chunk, each voice first plans
     // its sweep and envelope, then the lanes run the audio chains of all of them together.
+    // A voice keeps its lane from block to block; one that has none takes a free one.
     template <typename Sink>
     void VoiceBank::renderLanes (Voice* const* voices, int numVoices, int numSamples, Sink& sink) noexcept
     {
         auto& c = work->chunk;
-        int next = 0;
+        uint32_t taken = 0;
 
-        while (next < numVoices)
+        for (int v = 0; v < numVoices; ++v)
+            if (voices[v]->envState != Voice::Idle && holds (*voices[v]))
+                taken |= bit (voices[v]->lane);
+
+        // a voice without a lane takes one nobody holds, else one whose voice is not here
+        // (a voice restarted since, or one the caller no longer renders)
+        uint32_t empty = 0;
+
+        for (int l = 0; l < lanes::kLanes; ++l)
+            empty |= seated[l] == nullptr ? bit (l) : 0u;
+
+        for (int v = 0; v < numVoices; ++v)
         {
-            int group[lanes::kLanes];
-            int count = 0;
+            const uint32_t free = ~taken & ((1u << lanes::kLanes) - 1u);
 
-            for (; next < numVoices && count < lanes::kLanes; ++next)
-                if (voices[next]->envState != Voice::Idle)
-                    group[count++] = next;
-
-            for (int l = 0; l < count; ++l)
-                work->values[l] = voices[group[l]]->blockValues();
-
-            for (int done = 0; done < numSamples;)
+            if (voices[v]->envState != Voice::Idle && ! holds (*voices[v]) && free != 0)
             {
-                const int wanted = std::min (lanes::kChunkSamples, numSamples - done);
-                std::fill (c.updateLanes, c.updateLanes + wanted, 0u);
-
-                uint32_t live = 0;
-                int longest = 0;
-
-                for (int l = 0; l < count; ++l)
-                {
-                    Voice& voice = *voices[group[l]];
-
-                    if (voice.envState == Voice::Idle)
-                        continue;
-
-                    live |= bit (l);
-
-                    // the lanes keep a voice's audio state from chunk to chunk of the block
-                    if (done == 0)
-                        loadLane (l, voice, work->values[l]);
-
-                    planLane (l, voice, work->values[l], wanted);
-                    longest = std::max (longest, work->laneSamples[l]);
-                }
-
-                if (live == 0)
-                    break;
-
-                lanes::periodsAvx2 (c, longest);
-
-                // stretches in which the same lanes sound: a voice that falls silent leaves
-                // the lanes with its state as it stands after its last sample
-                uint32_t running = live;
-
-                for (int from = 0; running != 0;)
-                {
-                    int to = wanted;
-
-                    for (int l = 0; l < count; ++l)
-                        if ((running & bit (l)) != 0)
-                            to = std::min (to, work->laneSamples[l]);
-
-                    lanes::mixAvx2 (c, from, to, running);
-
-                    for (int l = 0; l < count; ++l)
-                    {
-                        if ((running & bit (l)) != 0 && work->laneSamples[l] == to)
-                        {
-                            // back to the voice when it falls silent or the block ends
-                            if (voices[group[l]]->envState == Voice::Idle || done + wanted >= numSamples)
-                                storeLane (l, *voices[group[l]]);
-
-                            running &= ~bit (l);
-                        }
-                    }
-
-                    from = to;
-                }
-
-                lanes::finishAvx2 (c, longest);
-
-                for (int l = 0; l < count; ++l)
-                {
-                    if ((live & bit (l)) != 0)
-                    {
-                        const int n = work->laneSamples[l];
-                        voices[group[l]]->swirlPhase = c.swirlPhase[n - 1][l];
-                        c.swirlStart[l] = c.swirlPhase[n - 1][l];
-                        sink.add (group[l], done, &c.left[0][l], &c.right[0][l], n, lanes::kLanes);
-                    }
-                }
-
-                done += wanted;
+                const int l = __builtin_ctz ((free & empty) != 0 ? free & empty : free);
+                seat (l, *voices[v]);
+                taken |= bit (l);
             }
         }
+
+        // the lanes in the order of their voices, which is the order they join the mix in
+        int order[lanes::kLanes];
+        int voiceOf[lanes::kLanes];
+        int count = 0;
+
+        for (int v = 0; v < numVoices; ++v)
+        {
+            if (voices[v]->envState != Voice::Idle && holds (*voices[v]))
+            {
+                const int l = voices[v]->lane;
+                order[count++] = l;
+                voiceOf[l] = v;
+                work->values[l] = voices[v]->blockValues();
+                takeBlockValues (l, *voices[v], work->values[l]);
+            }
+        }
+
+        for (int done = 0; done < numSamples && count > 0;)
+        {
+            const int wanted = std::min (lanes::kChunkSamples, numSamples - done);
+            std::fill (c.updateLanes, c.updateLanes + wanted, 0u);
+
+            uint32_t live = 0;
+            int longest = 0;
+
+            for (int k = 0; k < count; ++k)
+            {
+                const int l = order[k];
+                Voice& voice = *voices[voiceOf[l]];
+
+                if (voice.envState == Voice::Idle)
+                    continue;
+
+                live |= bit (l);
+                planLane (l, voice, work->values[l], wanted);
+                longest = std::max (longest, work->laneSamples[l]);
+            }
+
+            if (live == 0)
+                break;
+
+            lanes::periodsAvx2 (c, longest);
+
+            // stretches in which the same lanes sound: a voice that falls silent takes its
+            // state back as it stands after its last sample
+            uint32_t running = live;
+
+            for (int from = 0; running != 0;)
+            {
+                int to = wanted;
+
+                for (uint32_t m = running; m != 0; m &= m - 1)
+                    to = std::min (to, work->laneSamples[__builtin_ctz (m)]);
+
+                lanes::mixAvx2 (c, from, to, running);
+
+                for (uint32_t m = running; m != 0; m &= m - 1)
+                {
+                    const int l = __builtin_ctz (m);
+
+                    if (work->laneSamples[l] == to)
+                    {
+                        if (voices[voiceOf[l]]->envState == Voice::Idle)
+                            handBack (*voices[voiceOf[l]]);
+
+                        running &= ~bit (l);
+                    }
+                }
+
+                from = to;
+            }
+
+            lanes::finishAvx2 (c, longest);
+
+            for (int k = 0; k < count; ++k)
+            {
+                const int l = order[k];
+
+                if ((live & bit (l)) != 0)
+                {
+                    const int n = work->laneSamples[l];
+                    voices[voiceOf[l]]->swirlPhase = c.swirlPhase[n - 1][l];
+                    c.swirlStart[l] = c.swirlPhase[n - 1][l];
+                    sink.add (voiceOf[l], done, &c.left[0][l], &c.right[0][l], n, lanes::kLanes);
+                }
+            }
+
+            done += wanted;
+        }
+
+        // more sounding voices than lanes: the rest by themselves
+        for (int v = 0; v < numVoices; ++v)
+            if (voices[v]->envState != Voice::Idle && ! holds (*voices[v]))
+                renderVoice (*voices[v], v, numSamples, sink, work->left, work->right);
     }
 
     //==============================================================================
@@ -356,21 +394,20 @@ namespace riser
         }
     }
 
-    void VoiceBank::loadLane (int l, Voice& voice, const Voice::BlockValues& b) noexcept
+    bool VoiceBank::holds (const Voice& voice) const noexcept
     {
-        auto& c = work->chunk;
-        const auto& p = voice.params;
+        return voice.laneBank == this && voice.lane >= 0 && voice.lane < lanes::kLanes && seated[voice.lane] == &voice;
+    }
 
-        c.colour[l] = p.noise;
-        c.filterType[l] = static_cast<int32_t> (p.filter);   // the lanes compare riser::FilterType's indices
-        c.tone[l] = p.tone;
-        c.rough[l] = p.rough;
-        c.width[l] = p.width;
-        c.swell[l] = p.swell;
-        c.swirl[l] = p.swirl;
-        c.hissLevel[l] = b.hissLevel;
-        c.drive[l] = b.drive;
-        c.makeup[l] = b.makeup;
+    // The voice's audio state moves into lane l, with what stays the same while it is there
+    // (the rate's values, the velocity, the delay buffers and their 20 Hz floor's tuning).
+    void VoiceBank::seat (int l, Voice& voice) noexcept
+    {
+        if (voice.laneBank != nullptr && voice.laneBank != this)
+            voice.laneBank->handBack (voice);
+
+        auto& c = work->chunk;
+
         c.velocityGain[l] = voice.velocityGain;
         c.levelCoeff[l] = voice.levelCoeff;
         c.sampleRate[l] = voice.sampleRate;
@@ -383,7 +420,6 @@ namespace riser
         c.delaySize[l] = (float) voice.delayL.buffer.size();
         c.delayBound[l] = (float) voice.delayL.mask - 2.0f;
 
-        // the buffers, and the 20 Hz floor's tuning, which stays as the rate set it
         const auto constants = [l] (lanes::DelayRows& rows, DelayLine& d) {
             rows.buffer[l] = d.buffer.data();
             const auto tuning = [l] (lanes::TuningRows& t, const Svf& f) {
@@ -403,6 +439,65 @@ namespace riser
 
         auto now = voice.coefficients();
         eachCoefficient (c.coefficients, now, intoLane (l));
+
+        seated[l] = &voice;
+        voice.laneBank = this;
+        voice.lane = l;
+        ++moves;
+    }
+
+    void VoiceBank::handBack (Voice& voice) noexcept
+    {
+        if (voice.laneBank != this)
+            return;
+
+        if (holds (voice))
+        {
+            const int l = voice.lane;
+            auto& c = work->chunk;
+            eachAudioField (c, voice, outOfLane (l));
+
+            Voice::Coefficients now;
+            eachCoefficient (c.coefficients, now, outOfLane (l));
+            voice.applyCoefficients (now);
+
+            seated[l] = nullptr;
+            ++moves;
+        }
+
+        voice.laneBank = nullptr;
+        voice.lane = -1;
+    }
+
+    void VoiceBank::copyAudioState (const Voice& from, Voice& into) const noexcept
+    {
+        if (! holds (from))
+            return;
+
+        auto& c = work->chunk;
+        eachAudioField (c, into, outOfLane (from.lane));
+
+        Voice::Coefficients now;
+        eachCoefficient (c.coefficients, now, outOfLane (from.lane));
+        into.applyCoefficients (now);
+    }
+
+    // What the voice's parameters make of this block.
+    void VoiceBank::takeBlockValues (int l, const Voice& voice, const Voice::BlockValues& b) noexcept
+    {
+        auto& c = work->chunk;
+        const auto& p = voice.params;
+
+        c.colour[l] = p.noise;
+        c.filterType[l] = static_cast<int32_t> (p.filter);   // the lanes compare riser::FilterType's indices
+        c.tone[l] = p.tone;
+        c.rough[l] = p.rough;
+        c.width[l] = p.width;
+        c.swell[l] = p.swell;
+        c.swirl[l] = p.swirl;
+        c.hissLevel[l] = b.hissLevel;
+        c.drive[l] = b.drive;
+        c.makeup[l] = b.makeup;
     }
 
     void VoiceBank::planLane (int l, Voice& voice, const Voice::BlockValues& b, int numSamples) noexcept
@@ -427,16 +522,6 @@ namespace riser
         }
 
         work->laneSamples[l] = n;
-    }
-
-    void VoiceBank::storeLane (int l, Voice& voice) noexcept
-    {
-        auto& c = work->chunk;
-        eachAudioField (c, voice, outOfLane (l));
-
-        Voice::Coefficients now;
-        eachCoefficient (c.coefficients, now, outOfLane (l));
-        voice.applyCoefficients (now);
     }
 
 }   // namespace riser

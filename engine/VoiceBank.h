@@ -26,9 +26,14 @@ namespace riser
     note's and the tremolo rate's exp2, the coefficients every eighth sample): vector
     forms differ from the scalar ones in the last bits, so these keep the scalar
     functions. Per lane: the delay writes (AVX2 has no scatter), and adding each voice
-    to the mix in the order of the voices, as the voice-by-voice path adds them. A
-    voice's audio state goes into the lanes at the start of a block and back when the
-    block ends or the voice falls silent.
+    to the mix in the order of the voices, as the voice-by-voice path adds them.
+
+    A voice takes a lane when it first sounds with others, and its audio state (the
+    memories of its chain and its coefficients) lives in the lane rows from then on,
+    block after block: the voice knows its lane (Voice::laneBank, Voice::lane). It
+    moves back into the voice only when the voice falls silent, renders by itself (the
+    bank's voice-by-voice path, Voice::render()), or is started afresh, which leaves the
+    lane's state behind. A bank must outlive the use of the voices it holds.
 
     The lanes leave every voice's state exactly as Voice::render() would; only the
     output stage, where nothing feeds back, uses vector forms of tanh, pow and cos
@@ -83,6 +88,17 @@ namespace riser
         void renderEach (Voice* const* voices, int numVoices, float* const* left, float* const* right,
                          int numSamples, int* rendered) noexcept;
 
+        /** Moves the voice's audio state out of its lane back into the voice, which
+        leaves the lane. Nothing happens for a voice this bank does not hold. */
+        void handBack (Voice&) noexcept;
+
+        /** Copies the audio state of a voice this bank holds from its lane into another
+        voice (Voice's copy). */
+        void copyAudioState (const Voice& from, Voice& into) const noexcept;
+
+        /** How often a voice's audio state moved between a voice and a lane (either way). */
+        long statesMoved() const noexcept { return moves; }
+
     private:
         struct Work;
 
@@ -95,13 +111,17 @@ namespace riser
         template <typename Sink>
         void renderLanes (Voice* const* voices, int numVoices, int numSamples, Sink&) noexcept;
 
-        void loadLane (int lane, Voice&, const Voice::BlockValues&) noexcept;
+        bool holds (const Voice&) const noexcept;
+        void seat (int lane, Voice&) noexcept;
+        void takeBlockValues (int lane, const Voice&, const Voice::BlockValues&) noexcept;
         void planLane (int lane, Voice&, const Voice::BlockValues&, int numSamples) noexcept;
-        void storeLane (int lane, Voice&) noexcept;
 
         bool hasLanes;
         Path current = Path::Scalar;
         std::unique_ptr<Work> work;
+        static constexpr int kLanes = 8;
+        const Voice* seated[kLanes] = {};   // the voice whose state each lane holds (compared, never read)
+        long moves = 0;
     };
 
 }   // namespace riser

@@ -131,7 +131,8 @@ namespace riser::lanes
 
     /** The audio chain of samples from..to-1 of every lane in liveLanes (bit l: lane l),
     up to preLeft and preRight; every lane in the set renders all of these samples.
-    Lanes outside the set compute nonsense and touch no delay buffer. Needs AVX2. */
+    Lanes outside the set compute nonsense but keep their memories and touch no delay
+    buffer: they hold voices that are not rendering. Needs AVX2. */
     void mixAvx2 (Chunk&, int from, int to, uint32_t liveLanes) noexcept;
 
     /** Swell, tremolo, envelope and saturation of samples 0..numSamples-1 of all lanes,

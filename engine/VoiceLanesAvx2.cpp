@@ -31,19 +31,19 @@ namespace riser::lanes
                      V::load (r.b5), V::load (r.b6), V::load (r.brown), V::load (r.prevPink), V::load (r.prevWhite) };
         }
 
-        void storeNoise (NoiseRows& r, const Noise& n) noexcept
+        void storeNoise (NoiseRows& r, const Noise& n, Mask live) noexcept
         {
-            n.state.store (r.state);
-            n.b0.store (r.b0);
-            n.b1.store (r.b1);
-            n.b2.store (r.b2);
-            n.b3.store (r.b3);
-            n.b4.store (r.b4);
-            n.b5.store (r.b5);
-            n.b6.store (r.b6);
-            n.brown.store (r.brown);
-            n.prevPink.store (r.prevPink);
-            n.prevWhite.store (r.prevWhite);
+            n.state.storeWhere (live, r.state);
+            n.b0.storeWhere (live, r.b0);
+            n.b1.storeWhere (live, r.b1);
+            n.b2.storeWhere (live, r.b2);
+            n.b3.storeWhere (live, r.b3);
+            n.b4.storeWhere (live, r.b4);
+            n.b5.storeWhere (live, r.b5);
+            n.b6.storeWhere (live, r.b6);
+            n.brown.storeWhere (live, r.brown);
+            n.prevPink.storeWhere (live, r.prevPink);
+            n.prevWhite.storeWhere (live, r.prevWhite);
         }
 
         /** A filter's two integrator states. */
@@ -57,10 +57,10 @@ namespace riser::lanes
         Svf loadFilter (const FilterRows& r) noexcept { return { V::load (r.ic1eq), V::load (r.ic2eq) }; }
         Tuning loadTuning (const TuningRows& r) noexcept { return { V::load (r.a1), V::load (r.a2), V::load (r.a3), V::load (r.k) }; }
 
-        void storeFilter (FilterRows& r, const Svf& f) noexcept
+        void storeFilter (FilterRows& r, const Svf& f, Mask live) noexcept
         {
-            f.ic1eq.store (r.ic1eq);
-            f.ic2eq.store (r.ic2eq);
+            f.ic1eq.storeWhere (live, r.ic1eq);
+            f.ic2eq.storeWhere (live, r.ic2eq);
         }
 
         //==============================================================================
@@ -87,10 +87,10 @@ namespace riser::lanes
                 coeff[k] = V::load (c.coefficients[k]);
         }
 
-        void storeCoefficients (Chunk& c, const V* coeff, int first, int last) noexcept
+        void storeCoefficients (Chunk& c, const V* coeff, int first, int last, Mask live) noexcept
         {
             for (int k = first; k < last; ++k)
-                coeff[k].store (c.coefficients[k]);
+                coeff[k].storeWhere (live, c.coefficients[k]);
         }
 
         /** Noise and tilt of both channels: the excitation. */
@@ -110,11 +110,13 @@ namespace riser::lanes
                 chain::tilt (right.next (colours), lowR, coeff[RoughLowCoeff], rough).store (c.excitationR[i]);
             }
 
-            storeNoise (c.noiseL, left);
-            storeNoise (c.noiseR, right);
-            lowL.store (c.roughLowL);
-            lowR.store (c.roughLowR);
-            storeCoefficients (c, coeff, RoughLowCoeff, RoughLowCoeff + 1);
+            // the lanes outside the set hold voices that are not rendering: they keep their state
+            const Mask keep = laneMask (live);
+            storeNoise (c.noiseL, left, keep);
+            storeNoise (c.noiseR, right, keep);
+            lowL.storeWhere (keep, c.roughLowL);
+            lowR.storeWhere (keep, c.roughLowR);
+            storeCoefficients (c, coeff, RoughLowCoeff, RoughLowCoeff + 1, keep);
         }
 
         /** Scratch for the lanes' delay writes and for reads that wrap: live lanes fill it,
@@ -242,11 +244,12 @@ namespace riser::lanes
                     .store (mix[i]);
             }
 
-            writeIndex.store (rows.writeIndex);
-            lowpass.store (rows.lowpass);
-            dcLevel.store (rows.dcLevel);
-            storeFilter (rows.floor1, floor1);
-            storeFilter (rows.floor2, floor2);
+            const Mask keep = laneMask (live);
+            writeIndex.storeWhere (keep, rows.writeIndex);
+            lowpass.storeWhere (keep, rows.lowpass);
+            dcLevel.storeWhere (keep, rows.dcLevel);
+            storeFilter (rows.floor1, floor1, keep);
+            storeFilter (rows.floor2, floor2, keep);
         }
 
         /** The level normaliser, the main filter, the hiss band and the width. */
@@ -293,14 +296,15 @@ namespace riser::lanes
                 preRight.store (c.preRight[i]);
             }
 
-            storeFilter (c.filterL, filterL);
-            storeFilter (c.filterR, filterR);
-            storeFilter (c.hiss1, hiss1);
-            storeFilter (c.hiss2, hiss2);
-            hissState.store (c.hissState);
-            levelPower.store (c.levelPower);
-            sparkLevel.store (c.sparkLevel);
-            storeCoefficients (c, coeff, FilterA1, kNumCoefficients);
+            const Mask keep = laneMask (live);
+            storeFilter (c.filterL, filterL, keep);
+            storeFilter (c.filterR, filterR, keep);
+            storeFilter (c.hiss1, hiss1, keep);
+            storeFilter (c.hiss2, hiss2, keep);
+            hissState.storeWhere (keep, c.hissState);
+            levelPower.storeWhere (keep, c.levelPower);
+            sparkLevel.storeWhere (keep, c.sparkLevel);
+            storeCoefficients (c, coeff, FilterA1, kNumCoefficients, keep);
         }
     }
 
@@ -326,7 +330,7 @@ namespace riser::lanes
         loadCoefficients (coeffR, c, DampCoeff, DcCoeff + 1);
         resonate (c, c.delayL, c.excitationL, c.mixL, coeff, from, to, live);
         resonate (c, c.delayR, c.excitationR, c.mixR, coeffR, from, to, live);
-        storeCoefficients (c, coeff, DampCoeff, DcCoeff + 1);
+        storeCoefficients (c, coeff, DampCoeff, DcCoeff + 1, laneMask (live));
 
         shape (c, from, to, live);
     }

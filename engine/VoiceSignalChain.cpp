@@ -4,6 +4,8 @@
 
 #include "Voice.h"
 
+#include "VoiceBank.h"
+
 #include "SwellAndSwirl.h"
 #include "VoiceChain.h"
 
@@ -195,8 +197,16 @@ namespace riser
     }
 
     //==============================================================================
+    void Voice::takeBackFromLane() noexcept
+    {
+        if (laneBank != nullptr)
+            laneBank->handBack (*this);
+    }
+
     void Voice::nextSample (float& left, float& right) noexcept
     {
+        takeBackFromLane();
+
         if (envState == Idle)
         {
             left = 0.0f;
@@ -233,6 +243,8 @@ namespace riser
 
     int Voice::render (float* left, float* right, int numSamples) noexcept
     {
+        takeBackFromLane();
+
         const auto b = blockValues();
         int done = 0;
 

@@ -9,9 +9,11 @@ namespace zirod::test
 {
 
     /** The first field in which two voices' states differ, bit for bit (the parameter
-    snapshot aside); empty when none does. */
-    inline std::string firstDifference (const riser::Voice& a, const riser::Voice& b)
+    snapshot aside); empty when none does. Compares copies: a copy holds the voice's
+    state as it stands, from a voice bank's lane where one holds it. */
+    inline std::string firstDifference (const riser::Voice& heldA, const riser::Voice& heldB)
     {
+        const riser::Voice a = heldA, b = heldB;
         const auto same = [] (const auto& x, const auto& y) { return std::memcmp (&x, &y, sizeof (x)) == 0; };
 
         // a list of fields, one per macro, laid out by hand

@@ -317,6 +317,56 @@ TEST (VoiceBank, ASessionOfRandomNotesKeepsTheLanesOnTheReference)
 }
 
 //==============================================================================
+// A voice's audio state moves into a lane once and stays there block after block; it
+// moves back only when the voice falls silent or sounds alone, and a restarted voice
+// leaves the old state behind.
+TEST (VoiceBank, AVoiceStateStaysInItsLaneFromBlockToBlock)
+{
+    if (! usesLanes())
+        GTEST_SKIP() << "this processor has no AVX2 and FMA: the bank renders voice by voice";
+
+    Twins twins (48000.0f, VoiceBank::Path::Lanes);
+    auto held = plainParams();
+    held.play = riser::PlayMode::hold;
+
+    for (int v = 0; v < kVoices; ++v)
+        twins.change (v, [&] (Voice& voice) { voice.start (36 + 5 * v, 0.9f, (uint32_t) v + 7u, held, 2.0f); });
+
+    const auto blocks = [&] (int count) {
+        for (int b = 0; b < count && ! ::testing::Test::HasFatalFailure(); ++b)
+            twins.renderAndCompare (128);
+    };
+
+    blocks (100);
+    EXPECT_EQ (twins.bank.statesMoved(), kVoices) << "one move per voice, not one per block";
+
+    for (int v = 0; v < kVoices; ++v)
+    {
+        EXPECT_EQ (twins.banked[(size_t) v].laneBank, &twins.bank);
+        EXPECT_GE (twins.banked[(size_t) v].lane, 0);
+    }
+
+    twins.change (2, [] (Voice& voice) { voice.stop(); });
+    blocks (10);
+    EXPECT_EQ (twins.bank.statesMoved(), kVoices + 1) << "the silent voice took its state back";
+    EXPECT_EQ (twins.banked[2].laneBank, nullptr);
+
+    twins.change (2, [&] (Voice& voice) { voice.start (80, 0.5f, 99u, held, 2.0f); });
+    twins.change (5, [&] (Voice& voice) { voice.start (30, 0.5f, 98u, held, 2.0f); });
+    blocks (10);
+    EXPECT_EQ (twins.bank.statesMoved(), kVoices + 3) << "each restarted voice moved in once; the old state stayed behind";
+
+    // all but one fall silent: the last renders by itself, with its state back in the voice
+    for (int v = 1; v < kVoices; ++v)
+        twins.change (v, [] (Voice& voice) { voice.stop(); });
+
+    blocks (10);
+    EXPECT_EQ (twins.banked[0].laneBank, nullptr);
+    EXPECT_NE (twins.banked[0].envState, Voice::Idle);
+    EXPECT_EQ (twins.bank.statesMoved(), 2 * kVoices + 3);
+}
+
+//==============================================================================
 TEST (VoiceBank, WithoutAvx2TheBankRendersVoiceByVoiceExactly)
 {
     VoiceBank bank (VoiceBank::Path::Lanes, false);   // a processor without AVX2 and FMA
