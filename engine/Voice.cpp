@@ -145,7 +145,7 @@ namespace riser
     void Voice::beginRelease() noexcept
     {
         envState = Release;
-        releaseCoeff = std::exp (kLnSilence / (sampleRate * std::max (params.release, kShortestRelease)));
+        releaseCoeff = releaseCoefficient();
     }
 
     void Voice::stop() noexcept
@@ -195,53 +195,88 @@ namespace riser
         return (counter & 7u) == 0;
     }
 
+    // The course runs on a local copy (Course), which the plan's arrays cannot alias, so the
+    // compiler keeps it in registers over a chunk; nextSample() steps the same copy one
+    // sample at a time.
+    Voice::Course Voice::course() const noexcept
+    {
+        // progress plus progressCarry is the running sum exactly: the carry is what the
+        // float progress leaves out, and the difference of two nearby doubles is exact
+        return { (double) progress + progressCarry, envLevel, releaseCoeff, envState, returning };
+    }
+
+    void Voice::setCourse (const Course& c) noexcept
+    {
+        setProgress (c.exact);
+        envLevel = c.level;
+        releaseCoeff = c.releaseCoeff;
+        envState = c.state;
+        returning = c.returning;
+    }
+
     int Voice::planCourse (ChunkPlan& plan, bool* due, int numSamples, const BlockValues& b) noexcept
     {
+        auto c = course();
+        auto counter = (uint32_t) sampleCounter;
         int n = 0;
 
         while (n < numSamples)
         {
-            plan.p0[n] = progress;
-            due[n] = coefficientsDue();
-            stepEnvelope (b.attackStep);
-            plan.level[n] = envLevel;
-            stepProgress (b.step);
+            plan.p0[n] = (float) c.exact;
+
+            // the counter wraps; the first sample after note start updates, then every eighth
+            due[n] = (counter & 7u) == 0;
+            ++counter;
+
+            stepEnvelope (c, b.attackStep);
+            plan.level[n] = c.level;
+            stepProgress (c, b.step);
             ++n;
 
-            if (envState == Idle)
+            if (c.state == Idle)
                 break;
         }
 
+        sampleCounter = (int32_t) counter;
+        setCourse (c);
         return n;
     }
 
-    void Voice::stepEnvelope (float attackStep) noexcept
+    void Voice::stepEnvelope (Course& c, float attackStep) noexcept
     {
-        switch (envState)
+        switch (c.state)
         {
             case Attack:
-                envLevel += attackStep;
+                c.level += attackStep;
 
-                if (envLevel >= 1.0f)
+                if (c.level >= 1.0f)
                 {
-                    envLevel = 1.0f;
-                    envState = Sustain;
+                    c.level = 1.0f;
+                    c.state = Sustain;
                 }
                 break;
 
             case Release:
-                envLevel *= releaseCoeff;
+                c.level *= c.releaseCoeff;
 
-                if (envLevel < 0.0005f)
+                if (c.level < 0.0005f)
                 {
-                    envLevel = 0.0f;
-                    envState = Idle;
+                    c.level = 0.0f;
+                    c.state = Idle;
                 }
                 break;
 
             default:
                 break;
         }
+    }
+
+    void Voice::stepEnvelope (float attackStep) noexcept
+    {
+        auto c = course();
+        stepEnvelope (c, attackStep);
+        envLevel = c.level;
+        envState = c.state;
     }
 
     double Voice::progressStep() const noexcept
@@ -255,27 +290,45 @@ namespace riser
         progressCarry = exact - (double) progress;
     }
 
+    float Voice::releaseCoefficient() const noexcept
+    {
+        return std::exp (kLnSilence / (sampleRate * std::max (params.release, kShortestRelease)));
+    }
+
+    void Voice::beginRelease (Course& c) const noexcept
+    {
+        c.state = Release;
+        c.releaseCoeff = releaseCoefficient();
+    }
+
+    void Voice::stepProgress (double step) noexcept
+    {
+        auto c = course();
+        stepProgress (c, step);
+        setCourse (c);
+    }
+
     // A float progress cannot take a step of a few units in its last place without rounding
     // each one, always the same way over long stretches: a long riser would miss its end by
     // seconds, or stall. The sum runs in double; the voice reads it rounded to float.
-    void Voice::stepProgress (double step) noexcept
+    void Voice::stepProgress (Course& c, double step) const noexcept
     {
-        const double now = (double) progress + progressCarry;
+        const double now = c.exact;
 
-        if (returning)
+        if (c.returning)
         {
             const double back = now - step;
 
             if (back > 0.0)
             {
-                setProgress (back);
+                c.exact = back;
                 return;
             }
 
-            setProgress (0.0);
+            c.exact = 0.0;
 
-            if (envState != Idle && envState != Release)
-                beginRelease();
+            if (c.state != Idle && c.state != Release)
+                beginRelease (c);
 
             return;
         }
@@ -283,27 +336,27 @@ namespace riser
         if (now < 1.0)
         {
             const double sum = now + step;
-            setProgress (std::min (sum, 1.0));
+            c.exact = std::min (sum, 1.0);
 
             if (sum < 1.0)
                 return;
         }
 
         // at the end of the sweep
-        if (envState == Idle || envState == Release)
+        if (c.state == Idle || c.state == Release)
             return;
 
         if (upAndBack)
         {
             // a one-shot turns at once; a held key keeps the riser at the top
             if (oneShot || ! keyDown)
-                returning = true;
+                c.returning = true;
 
             return;
         }
 
         if (oneShot || ! keyDown)
-            beginRelease();
+            beginRelease (c);
     }
 
 }   // namespace riser

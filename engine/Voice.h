@@ -218,6 +218,22 @@ namespace riser
         void stepEnvelope (float attackStep) noexcept;
         void setProgress (double exact) noexcept;
 
+        /** The course as a sample steps it: the running sum of the progress, the envelope. */
+        struct Course
+        {
+            double exact;   // progress + progressCarry
+            float level, releaseCoeff;
+            int32_t state;
+            bool returning;
+        };
+
+        Course course() const noexcept;
+        void setCourse (const Course&) noexcept;
+        static void stepEnvelope (Course&, float attackStep) noexcept;
+        void stepProgress (Course&, double step) const noexcept;
+        void beginRelease (Course&) const noexcept;
+        float releaseCoefficient() const noexcept;
+
         int renderChunk (float* left, float* right, int numSamples, const BlockValues&) noexcept;
         void mixChunk (const ChunkPlan&, const BlockValues&, float* preLeft, float* preRight, int numSamples) noexcept;
         void finishChunk (const ChunkPlan&, const float* preLeft, const float* preRight,
