@@ -107,6 +107,9 @@ namespace riser::lanes
         /** std::min (a, b), which is b < a ? b : a: minps with the operands swapped. */
         inline Floats minOf (Floats a, Floats b) noexcept { return Floats (_mm256_min_ps (b.v, a.v)); }
 
+        /** std::max (a, b), which is a < b ? b : a: maxps with the operands swapped. */
+        inline Floats maxOf (Floats a, Floats b) noexcept { return Floats (_mm256_max_ps (b.v, a.v)); }
+
         inline Floats sqrtOf (Floats x) noexcept { return Floats (_mm256_sqrt_ps (x.v)); }
 
         /** The float of magnitude below 2^31 rounded down, as the float floorOf() computes it. */

@@ -28,6 +28,7 @@ namespace riser::chain
         inline uint32_t select (bool m, uint32_t ifTrue, uint32_t ifFalse) noexcept { return m ? ifTrue : ifFalse; }
         inline bool anyOf (bool m) noexcept { return m; }
         inline float minOf (float a, float b) noexcept { return std::min (a, b); }
+        inline float maxOf (float a, float b) noexcept { return std::max (a, b); }
         inline float sqrtOf (float x) noexcept { return std::sqrt (x); }
 
         /** The floor of a float of magnitude below 2^31: exactly what std::floor gives, in a

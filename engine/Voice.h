@@ -5,6 +5,7 @@
 #include "Params.h"
 #include "Svf.h"
 #include "VoiceChain.h"
+#include "VoiceCoefficients.h"
 
 #include <cstdint>
 
@@ -161,12 +162,10 @@ namespace riser
         };
 
         /** One update of the audio coefficients, every eighth sample. */
-        struct Coefficients
-        {
-            float roughLowCoeff, dampCoeff, feedback, inputGain, phaseDelay, dcCoeff;
-            float filterA1, filterA2, filterA3, filterK;
-            float hissA1, hissA2, hissA3, hissK;
-        };
+        using Coefficients = chain::Coefficients<float>;
+
+        /** What the coefficients follow besides the note, for this block. */
+        chain::CoefficientInputs<float> coefficientInputs (const BlockValues&) const noexcept;
 
         /** The sweep and envelope of a chunk, worked out before its audio: they never
         look at the audio, so they can run ahead of it. */

@@ -8,6 +8,7 @@
 
 #include "SwellAndSwirl.h"
 #include "VoiceChain.h"
+#include "VoiceCoefficients.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,13 +19,9 @@ namespace riser
     namespace
     {
         constexpr float kTwoPi = 6.2831855f;
-        constexpr float kPi = 3.1415927f;
         using chain::kHighestFrequencyRatio;
         constexpr float kTiltHz = 700.0f;   // the noise tilt's corner at rough 0
-        constexpr float kHissDamping = 1.3333334f;   // Q = 0.75
-        constexpr float kLowestHissHz = 2500.0f;
         constexpr float kAttackSeconds = 0.004f;
-        constexpr float kDcBlockRatio = 0.05f;   // the loop's DC blocker corner, of the note
 
         float noteFrequency (float note) noexcept
         {
@@ -65,54 +62,13 @@ namespace riser
 
     Voice::Coefficients Voice::coefficientsAt (const BlockValues& b, float note) const noexcept
     {
-        const float sr = sampleRate;
-        const float d = (note - (float) startNote) / 12.0f;   // the sweep so far, in octaves
-        const float f = noteFrequency (note);
-        const float fRes = chain::resonatorFrequency (f, sr);
+        return chain::coefficientsAt<chain::ScalarMaths> (note, coefficientInputs (b));
+    }
 
-        Coefficients c;
-        c.roughLowCoeff = b.roughLowCoeff;
-
-        const float fDamp = std::min (kHighestFrequencyRatio * sr, b.dampScale * fRes);
-        c.dampCoeff = 1.0f - std::exp (-kTwoPi * fDamp / sr);
-
-        // The low-pass passes 0 Hz at gain 1, more than at the note, so without the DC
-        // blocker the loop would ring longest at 0 Hz and fill the mix with rumble. The
-        // blocker (a one-pole high-pass at 5 % of the note) takes 0 Hz out of the loop.
-        const float hb = std::exp (-kTwoPi * kDcBlockRatio * fRes / sr);
-        c.dcCoeff = 1.0f - hb;
-
-        // both filters' phase delays are subtracted so the resonator stays in tune (the
-        // blocker's is an advance)
-        const float w = kTwoPi * fRes / sr;
-        const float a = 1.0f - c.dampCoeff;
-        const float cosW = std::cos (w);
-        const float sinW = std::sin (w);
-        const float lowpassDelay = std::atan2 (a * sinW, 1.0f - a * cosW) / w;
-        const float blockerDelay = (std::atan2 (hb * sinW, 1.0f - hb * cosW) - 0.5f * (kPi - w)) / w;
-        c.phaseDelay = lowpassDelay + blockerDelay;
-
-        // the feedback makes up for the low-pass's loss at the note, and then for the
-        // blocker's, so the note rings and decays as it would without the blocker
-        const float m = c.dampCoeff / std::sqrt (a * a - 2.0f * a * cosW + 1.0f);
-        const float mBlocker = hb * 2.0f * std::sin (0.5f * w) / std::sqrt (hb * hb - 2.0f * hb * cosW + 1.0f);
-        c.feedback = std::min (0.9985f, b.fb / std::max (0.05f, m)) / mBlocker;
-        c.inputGain = b.inputGain;
-
-        // the main filter follows the sweep by "tracking" octaves per octave
-        const auto main = Svf::tuningFor (params.cutoff * std::exp2 (params.tracking * d), b.filterDamping, sr);
-        c.filterA1 = main.a1;
-        c.filterA2 = main.a2;
-        c.filterA3 = main.a3;
-        c.filterK = main.k;
-
-        // the hiss band sits two octaves above the note, never below 2.5 kHz
-        const auto hiss = Svf::tuningFor (std::max (4.0f * f, kLowestHissHz), kHissDamping, sr);
-        c.hissA1 = hiss.a1;
-        c.hissA2 = hiss.a2;
-        c.hissA3 = hiss.a3;
-        c.hissK = hiss.k;
-        return c;
+    chain::CoefficientInputs<float> Voice::coefficientInputs (const BlockValues& b) const noexcept
+    {
+        return { sampleRate, (float) startNote, b.roughLowCoeff, b.dampScale, b.fb, b.inputGain,
+                 params.cutoff, params.tracking, b.filterDamping };
     }
 
     void Voice::applyCoefficients (const Coefficients& c) noexcept
