@@ -7,7 +7,7 @@ namespace riser
 
     Svf::Tuning Svf::tuningFor (float cutoffHz, float damping, float sampleRate) noexcept
     {
-        return chain::svfTuningFor<chain::ScalarMaths> (cutoffHz, damping, sampleRate);
+        return chain::svfTuningFor (chain::ScalarMaths {}, cutoffHz, damping, sampleRate);
     }
 
 }   // namespace riser

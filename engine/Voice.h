@@ -178,7 +178,9 @@ namespace riser
             float level[kChunkSamples];   // envelope level after the step
             float swirlStep[kChunkSamples];   // tremolo phase advance of the sample (finishPlan)
             int updateAt[kChunkSamples];   // index into updates, or -1
-            Coefficients updates[kChunkSamples / 8 + 1];
+            int numUpdates;
+            float updateNote[kChunkSamples / 8 + 1];   // the note of each update
+            Coefficients updates[kChunkSamples / 8 + 1];   // from planCoefficients()
         };
 
         BlockValues blockValues() const noexcept;
@@ -186,11 +188,15 @@ namespace riser
         /** Advances the sweep, the envelope and the coefficient schedule over up to
         numSamples (at most kChunkSamples) samples and notes what the audio chain
         needs; stops after the sample in which the voice falls silent. Returns the
-        number of samples planned. The audio coefficients are not applied (the chain
-        takes them at their samples), the tremolo phase is not advanced (the
-        output stage steps it by swirlStep), and the periods and tremolo steps are
-        left to finishPlan(). */
+        number of samples planned. The audio coefficients are due at their samples
+        with their notes (planCoefficients() works them out, and the chain takes them
+        at their samples), the tremolo phase is not advanced (the output stage steps it
+        by swirlStep), and the periods and tremolo steps are left to finishPlan(). */
         int planChunk (ChunkPlan&, int numSamples, const BlockValues&) noexcept;
+
+        /** The coefficient updates of a plan from their notes (the voice bank works these
+        out in its lanes). */
+        void planCoefficients (ChunkPlan&, const BlockValues&) const noexcept;
 
         /** The resonator periods and tremolo steps of a plan from its note ratios and
         tremolo rates (the voice bank works these out in its lanes). */

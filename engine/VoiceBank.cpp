@@ -11,6 +11,7 @@
 namespace riser::lanes
 {
     void periodsAvx2 (Chunk&, int) noexcept {}
+    void coefficientsAvx2 (Chunk&, int) noexcept {}
     void mixAvx2 (Chunk&, int, int, uint32_t) noexcept {}
     void finishAvx2 (Chunk&, int) noexcept {}
 }
@@ -230,6 +231,7 @@ namespace riser
         {
             const int wanted = std::min (lanes::kChunkSamples, numSamples - done);
             std::fill (c.updateLanes, c.updateLanes + wanted, 0u);
+            std::fill (c.updatingLanes, c.updatingLanes + lanes::kCoefficientGroups, 0u);
 
             uint32_t live = 0;
             int longest = 0;
@@ -251,6 +253,7 @@ namespace riser
                 break;
 
             lanes::periodsAvx2 (c, longest);
+            lanes::coefficientsAvx2 (c, (longest + 7) / 8);
 
             // stretches in which the same lanes sound: a voice that falls silent takes its
             // state back as it stands after its last sample
@@ -498,6 +501,16 @@ namespace riser
         c.hissLevel[l] = b.hissLevel;
         c.drive[l] = b.drive;
         c.makeup[l] = b.makeup;
+
+        const auto in = voice.coefficientInputs (b);
+        c.startNote[l] = in.startNote;
+        c.tiltCoeff[l] = in.roughLowCoeff;
+        c.dampScale[l] = in.dampScale;
+        c.loopGain[l] = in.fb;
+        c.inputGain[l] = in.inputGain;
+        c.cutoff[l] = in.cutoff;
+        c.tracking[l] = in.tracking;
+        c.filterDamping[l] = in.filterDamping;
     }
 
     void VoiceBank::planLane (int l, Voice& voice, const Voice::BlockValues& b, int numSamples) noexcept
@@ -518,7 +531,8 @@ namespace riser
 
             // a voice updates every eighth sample: once in each group of eight
             c.updateLanes[i] |= bit (l);
-            eachCoefficient (c.updates[i / 8], plan.updates[plan.updateAt[i]], intoLane (l));
+            c.updatingLanes[i / 8] |= bit (l);
+            c.updateNote[i / 8][l] = plan.updateNote[plan.updateAt[i]];
         }
 
         work->laneSamples[l] = n;

@@ -19,7 +19,8 @@ namespace riser::chain
     inline namespace ZIROD_CHAIN_TARGET
     {
 
-        /** The standard functions for one voice. */
+        /** The standard functions for one voice (an object, so that the lanes' can carry
+        which lanes need them). */
         struct ScalarMaths
         {
             static float exp (float x) noexcept { return std::exp (x); }
@@ -33,14 +34,14 @@ namespace riser::chain
         /** The coefficients for a cutoff in Hz, held between 16 Hz and 0.47 times the rate
         (tan stays far from its pole). */
         template <typename Maths, typename Real>
-        SvfTuning<Real> svfTuningFor (Real cutoffHz, Real damping, Real sampleRate) noexcept
+        SvfTuning<Real> svfTuningFor (const Maths& maths, Real cutoffHz, Real damping, Real sampleRate) noexcept
         {
             constexpr float kPi = 3.14159265358979f;
             constexpr float kLowestCutoff = 16.0f;
             constexpr float kHighestCutoffRatio = 0.47f;
 
             const Real f = select (cutoffHz < kLowestCutoff, Real (kLowestCutoff), minOf (kHighestCutoffRatio * sampleRate, cutoffHz));
-            const Real g = Maths::tan (kPi * f / sampleRate);
+            const Real g = maths.tan (kPi * f / sampleRate);
             const Real a1 = 1.0f / ((damping + g) * g + 1.0f);
             const Real a2 = g * a1;
             return { a1, a2, g * a2, damping };
@@ -69,7 +70,7 @@ namespace riser::chain
 
         /** The coefficients at a note (a fractional MIDI note, 69 = 440 Hz). */
         template <typename Maths, typename Real>
-        Coefficients<Real> coefficientsAt (Real note, const CoefficientInputs<Real>& in) noexcept
+        Coefficients<Real> coefficientsAt (const Maths& maths, Real note, const CoefficientInputs<Real>& in) noexcept
         {
             constexpr float kTwoPi = 6.2831855f;
             constexpr float kPi = 3.1415927f;
@@ -79,47 +80,47 @@ namespace riser::chain
 
             const Real sr = in.sampleRate;
             const Real d = (note - in.startNote) / 12.0f;   // the sweep so far, in octaves
-            const Real f = noteFrequencyOf (Maths::exp2 ((note - 69.0f) / 12.0f));
+            const Real f = noteFrequencyOf (maths.exp2 ((note - 69.0f) / 12.0f));
             const Real fRes = resonatorFrequency (f, sr);
 
             Coefficients<Real> c;
             c.roughLowCoeff = in.roughLowCoeff;
 
             const Real fDamp = minOf (kHighestFrequencyRatio * sr, in.dampScale * fRes);
-            c.dampCoeff = 1.0f - Maths::exp (-kTwoPi * fDamp / sr);
+            c.dampCoeff = 1.0f - maths.exp (-kTwoPi * fDamp / sr);
 
             // The low-pass passes 0 Hz at gain 1, more than at the note, so without the DC
             // blocker the loop would ring longest at 0 Hz and fill the mix with rumble. The
             // blocker (a one-pole high-pass at 5 % of the note) takes 0 Hz out of the loop.
-            const Real hb = Maths::exp (-kTwoPi * kDcBlockRatio * fRes / sr);
+            const Real hb = maths.exp (-kTwoPi * kDcBlockRatio * fRes / sr);
             c.dcCoeff = 1.0f - hb;
 
             // both filters' phase delays are subtracted so the resonator stays in tune (the
             // blocker's is an advance)
             const Real w = kTwoPi * fRes / sr;
             const Real a = 1.0f - c.dampCoeff;
-            const Real cosW = Maths::cos (w);
-            const Real sinW = Maths::sin (w);
-            const Real lowpassDelay = Maths::atan2 (a * sinW, 1.0f - a * cosW) / w;
-            const Real blockerDelay = (Maths::atan2 (hb * sinW, 1.0f - hb * cosW) - 0.5f * (kPi - w)) / w;
+            const Real cosW = maths.cos (w);
+            const Real sinW = maths.sin (w);
+            const Real lowpassDelay = maths.atan2 (a * sinW, 1.0f - a * cosW) / w;
+            const Real blockerDelay = (maths.atan2 (hb * sinW, 1.0f - hb * cosW) - 0.5f * (kPi - w)) / w;
             c.phaseDelay = lowpassDelay + blockerDelay;
 
             // the feedback makes up for the low-pass's loss at the note, and then for the
             // blocker's, so the note rings and decays as it would without the blocker
             const Real m = c.dampCoeff / sqrtOf (a * a - 2.0f * a * cosW + 1.0f);
-            const Real mBlocker = hb * 2.0f * Maths::sin (0.5f * w) / sqrtOf (hb * hb - 2.0f * hb * cosW + 1.0f);
+            const Real mBlocker = hb * 2.0f * maths.sin (0.5f * w) / sqrtOf (hb * hb - 2.0f * hb * cosW + 1.0f);
             c.feedback = minOf (Real (0.9985f), in.fb / maxOf (Real (0.05f), m)) / mBlocker;
             c.inputGain = in.inputGain;
 
             // the main filter follows the sweep by "tracking" octaves per octave
-            const auto main = svfTuningFor<Maths> (in.cutoff * Maths::exp2 (in.tracking * d), in.filterDamping, sr);
+            const auto main = svfTuningFor (maths, in.cutoff * maths.exp2 (in.tracking * d), in.filterDamping, sr);
             c.filterA1 = main.a1;
             c.filterA2 = main.a2;
             c.filterA3 = main.a3;
             c.filterK = main.k;
 
             // the hiss band sits two octaves above the note, never below 2.5 kHz
-            const auto hiss = svfTuningFor<Maths> (maxOf (4.0f * f, Real (kLowestHissHz)), Real (kHissDamping), sr);
+            const auto hiss = svfTuningFor (maths, maxOf (4.0f * f, Real (kLowestHissHz)), Real (kHissDamping), sr);
             c.hissA1 = hiss.a1;
             c.hissA2 = hiss.a2;
             c.hissA3 = hiss.a3;

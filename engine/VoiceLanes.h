@@ -83,6 +83,9 @@ namespace riser::lanes
         float sampleRate[kLanes];
         float velvetDensity[kLanes];   // the velvet noise's chance of an impulse per sample
         float velvetMagnitude[kLanes];   // and the size of one
+        // What the coefficients follow besides the note (chain::CoefficientInputs).
+        float startNote[kLanes], tiltCoeff[kLanes], dampScale[kLanes], loopGain[kLanes], inputGain[kLanes];
+        float cutoff[kLanes], tracking[kLanes], filterDamping[kLanes];
         int32_t delayMask[kLanes];   // delay buffer size - 1
         float delaySize[kLanes];   // the size as a float
         float delayBound[kLanes];   // the longest delay read: mask - 2
@@ -108,6 +111,8 @@ namespace riser::lanes
         alignas (32) float level[kChunkSamples][kLanes];
         alignas (32) float swirlStep[kChunkSamples][kLanes];   // tremolo phase advance (periodsAvx2)
         alignas (32) uint32_t updateLanes[kChunkSamples];   // bit l: lane l takes new coefficients at this sample
+        alignas (32) uint32_t updatingLanes[kCoefficientGroups];   // the same for a group of eight samples
+        alignas (32) float updateNote[kCoefficientGroups][kLanes];   // the note of each lane's update (coefficientsAvx2)
         alignas (32) float updates[kCoefficientGroups][kNumCoefficients][kLanes];   // by sample / 8
 
         // Between the passes of the chain: the excitation and the tone mix of each channel.
@@ -128,6 +133,10 @@ namespace riser::lanes
     from their note ratios and tremolo rates, as Voice::finishPlan() works them out.
     Needs AVX2. */
     void periodsAvx2 (Chunk&, int numSamples) noexcept;
+
+    /** The coefficient updates of groups 0..numGroups-1 from their notes, in the lanes that
+    update in each group, as Voice::planCoefficients() works them out. Needs AVX2. */
+    void coefficientsAvx2 (Chunk&, int numGroups) noexcept;
 
     /** The audio chain of samples from..to-1 of every lane in liveLanes (bit l: lane l),
     up to preLeft and preRight; every lane in the set renders all of these samples.

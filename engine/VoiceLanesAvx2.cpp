@@ -14,6 +14,9 @@
 
 #include "EightLanes.h"
 #include "VoiceChain.h"
+#include "VoiceCoefficients.h"
+
+#include <cmath>
 
 namespace riser::lanes
 {
@@ -317,6 +320,96 @@ namespace riser::lanes
         {
             chain::resonatorPeriod (chain::noteFrequencyOf (V::load (c.noteRatio[i])), sampleRate).store (c.period[i]);
             chain::swirlStepFor (V::load (c.swirlRate[i]), sampleRate).store (c.swirlStep[i]);
+        }
+    }
+
+    namespace
+    {
+        /** The standard library's scalar functions, called in each lane that needs them;
+        the other lanes pass their argument on. */
+        struct LaneMaths
+        {
+            uint32_t lanes;
+
+            template <typename F>
+            V each (V x, F&& f) const noexcept
+            {
+                alignas (32) float v[kLanes];
+                x.store (v);
+
+                for (uint32_t m = lanes; m != 0; m &= m - 1)
+                    v[__builtin_ctz (m)] = f (v[__builtin_ctz (m)]);
+
+                return V::load (v);
+            }
+
+            V exp (V x) const noexcept
+            {
+                return each (x, [] (float a) { return std::exp (a); });
+            }
+            V exp2 (V x) const noexcept
+            {
+                return each (x, [] (float a) { return std::exp2 (a); });
+            }
+            V sin (V x) const noexcept
+            {
+                return each (x, [] (float a) { return std::sin (a); });
+            }
+            V cos (V x) const noexcept
+            {
+                return each (x, [] (float a) { return std::cos (a); });
+            }
+            V tan (V x) const noexcept
+            {
+                return each (x, [] (float a) { return std::tan (a); });
+            }
+
+            V atan2 (V y, V x) const noexcept
+            {
+                alignas (32) float ys[kLanes], xs[kLanes];
+                y.store (ys);
+                x.store (xs);
+
+                for (uint32_t m = lanes; m != 0; m &= m - 1)
+                    ys[__builtin_ctz (m)] = std::atan2 (ys[__builtin_ctz (m)], xs[__builtin_ctz (m)]);
+
+                return V::load (ys);
+            }
+        };
+    }
+
+    void coefficientsAvx2 (Chunk& c, int numGroups) noexcept
+    {
+        const chain::CoefficientInputs<V> in { V::load (c.sampleRate), V::load (c.startNote), V::load (c.tiltCoeff),
+                                               V::load (c.dampScale), V::load (c.loopGain), V::load (c.inputGain),
+                                               V::load (c.cutoff), V::load (c.tracking), V::load (c.filterDamping) };
+
+        for (int g = 0; g < numGroups; ++g)
+        {
+            const uint32_t updating = c.updatingLanes[g];
+
+            if (updating == 0)
+                continue;
+
+            // the lanes without an update take a harmless note
+            const V note = select (laneMask (updating), V::load (c.updateNote[g]), V (69.0f));
+            const auto k = chain::coefficientsAt (LaneMaths { updating }, note, in);
+            auto& rows = c.updates[g];
+
+            k.roughLowCoeff.store (rows[RoughLowCoeff]);
+            k.dampCoeff.store (rows[DampCoeff]);
+            k.feedback.store (rows[Feedback]);
+            k.inputGain.store (rows[InputGain]);
+            k.phaseDelay.store (rows[PhaseDelay]);
+            k.dcCoeff.store (rows[DcCoeff]);
+            k.filterA1.store (rows[FilterA1]);
+            k.filterA2.store (rows[FilterA2]);
+            k.filterA3.store (rows[FilterA3]);
+            k.filterK.store (rows[FilterK]);
+            k.hissA1.store (rows[HissA1]);
+            k.hissA2.store (rows[HissA2]);
+            k.hissA3.store (rows[HissA3]);
+            k.hissK.store (rows[HissK]);
         }
     }
 

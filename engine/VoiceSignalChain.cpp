@@ -62,7 +62,7 @@ namespace riser
 
     Voice::Coefficients Voice::coefficientsAt (const BlockValues& b, float note) const noexcept
     {
-        return chain::coefficientsAt<chain::ScalarMaths> (note, coefficientInputs (b));
+        return chain::coefficientsAt (chain::ScalarMaths {}, note, coefficientInputs (b));
     }
 
     chain::CoefficientInputs<float> Voice::coefficientInputs (const BlockValues& b) const noexcept
@@ -248,12 +248,19 @@ namespace riser
 
             if (due[i])
             {
-                plan.updates[numUpdates] = coefficientsAt (b, notes[i]);
+                plan.updateNote[numUpdates] = notes[i];
                 plan.updateAt[i] = numUpdates++;
             }
         }
 
+        plan.numUpdates = numUpdates;
         return n;
+    }
+
+    void Voice::planCoefficients (ChunkPlan& plan, const BlockValues& b) const noexcept
+    {
+        for (int u = 0; u < plan.numUpdates; ++u)
+            plan.updates[u] = coefficientsAt (b, plan.updateNote[u]);
     }
 
     void Voice::finishPlan (ChunkPlan& plan, int numSamples) const noexcept
@@ -269,6 +276,7 @@ namespace riser
     {
         ChunkPlan plan;
         const int n = planChunk (plan, numSamples, b);
+        planCoefficients (plan, b);
         finishPlan (plan, n);
 
         float preLeft[kChunkSamples], preRight[kChunkSamples];
