@@ -12,6 +12,7 @@ namespace riser::lanes
 {
     void periodsAvx2 (Chunk&, int) noexcept {}
     void coefficientsAvx2 (Chunk&, int) noexcept {}
+    void transposeAvx2 (const float* const*, float (*)[kLanes], int) noexcept {}
     void mixAvx2 (Chunk&, int, int, uint32_t) noexcept {}
     void finishAvx2 (Chunk&, int) noexcept {}
 }
@@ -25,7 +26,8 @@ namespace riser
     struct VoiceBank::Work
     {
         lanes::Chunk chunk;
-        Voice::ChunkPlan plan;   // one voice's plan on its way into the lanes
+        Voice::ChunkPlan plans[lanes::kLanes];   // each lane's voice's plan on its way into the lanes
+        float silent[Voice::kChunkSamples];   // what a lane without a voice takes
         Voice::BlockValues values[lanes::kLanes];
         int laneSamples[lanes::kLanes];
         float left[Voice::kChunkSamples], right[Voice::kChunkSamples];   // the scalar path's chunk
@@ -251,6 +253,21 @@ namespace riser
 
             if (live == 0)
                 break;
+
+            // the voices' plans, column by column, into the lanes' rows
+            const auto rowsOf = [&] (float (*rows)[lanes::kLanes], auto column) {
+                const float* columns[lanes::kLanes];
+
+                for (int l = 0; l < lanes::kLanes; ++l)
+                    columns[l] = (live & bit (l)) != 0 ? work->plans[l].*column : work->silent;
+
+                lanes::transposeAvx2 (columns, rows, longest);
+            };
+
+            rowsOf (c.p0, &Voice::ChunkPlan::p0);
+            rowsOf (c.noteRatio, &Voice::ChunkPlan::noteRatio);
+            rowsOf (c.swirlRate, &Voice::ChunkPlan::swirlRate);
+            rowsOf (c.level, &Voice::ChunkPlan::level);
 
             lanes::periodsAvx2 (c, longest);
             lanes::coefficientsAvx2 (c, (longest + 7) / 8);
@@ -516,16 +533,11 @@ namespace riser
     void VoiceBank::planLane (int l, Voice& voice, const Voice::BlockValues& b, int numSamples) noexcept
     {
         auto& c = work->chunk;
-        auto& plan = work->plan;
+        auto& plan = work->plans[l];
         const int n = voice.planChunk (plan, numSamples, b);
 
         for (int i = 0; i < n; ++i)
         {
-            c.p0[i][l] = plan.p0[i];
-            c.noteRatio[i][l] = plan.noteRatio[i];
-            c.swirlRate[i][l] = plan.swirlRate[i];
-            c.level[i][l] = plan.level[i];
-
             if (plan.updateAt[i] < 0)
                 continue;
 

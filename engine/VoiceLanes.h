@@ -134,6 +134,10 @@ namespace riser::lanes
     Needs AVX2. */
     void periodsAvx2 (Chunk&, int numSamples) noexcept;
 
+    /** Lays eight columns out as rows: rows[i][l] = columns[l][i] for i below numSamples
+    rounded up to a multiple of 8 (each column at least that long). Needs AVX2. */
+    void transposeAvx2 (const float* const* columns, float (*rows)[kLanes], int numSamples) noexcept;
+
     /** The coefficient updates of groups 0..numGroups-1 from their notes, in the lanes that
     update in each group, as Voice::planCoefficients() works them out. Needs AVX2. */
     void coefficientsAvx2 (Chunk&, int numGroups) noexcept;
