@@ -473,15 +473,8 @@ namespace riser
 
         if (holds (voice))
         {
-            const int l = voice.lane;
-            auto& c = work->chunk;
-            eachAudioField (c, voice, outOfLane (l));
-
-            Voice::Coefficients now;
-            eachCoefficient (c.coefficients, now, outOfLane (l));
-            voice.applyCoefficients (now);
-
-            seated[l] = nullptr;
+            copyAudioState (voice, voice);
+            seated[voice.lane] = nullptr;
             ++moves;
         }
 

@@ -20,13 +20,14 @@ namespace riser
 
     In the lanes: noise, tilt, the resonators' delay reads (gathers) and loops, tone mix,
     normaliser, main and hiss filters, width, the resonator periods, tremolo steps and
-    phase, swell, tremolo, envelope and saturation: the voice chain's own formulas
-    (VoiceChain.h) on eight lanes. Per voice: the course of the riser, and every call of
-    a standard function whose result feeds back into the voice (the curve's power, the
-    note's and the tremolo rate's exp2, the coefficients every eighth sample): vector
-    forms differ from the scalar ones in the last bits, so these keep the scalar
-    functions. Per lane: the delay writes (AVX2 has no scatter), and adding each voice
-    to the mix in the order of the voices, as the voice-by-voice path adds them.
+    phase, swell, tremolo, envelope and saturation, and the audio coefficients every
+    eighth sample: the voice chain's own formulas (VoiceChain.h, VoiceCoefficients.h)
+    on eight lanes. Per voice: the course of the riser, its notes, and the calls of the
+    standard functions whose results feed back into the voice (the curve's power, the
+    note's and the tremolo rate's exp2): vector forms differ from the scalar ones in the
+    last bits, so these keep the scalar functions (the coefficients' call them once per
+    lane). Per lane: the delay writes (AVX2 has no scatter), and adding each voice to
+    the mix in the order of the voices, as the voice-by-voice path adds them.
 
     A voice takes a lane when it first sounds with others, and its audio state (the
     memories of its chain and its coefficients) lives in the lane rows from then on,
