@@ -13,6 +13,7 @@ namespace riser::lanes
     void periodsAvx2 (Chunk&, int) noexcept {}
     void coefficientsAvx2 (Chunk&, int) noexcept {}
     void transposeAvx2 (const float* const*, float (*)[kLanes], int) noexcept {}
+    void transposeAvx2 (const float (*)[kLanes], float* const*, int) noexcept {}
     void mixAvx2 (Chunk&, int, int, uint32_t) noexcept {}
     void finishAvx2 (Chunk&, int) noexcept {}
 }
@@ -28,6 +29,8 @@ namespace riser
         lanes::Chunk chunk;
         Voice::ChunkPlan plans[lanes::kLanes];   // each lane's voice's plan on its way into the lanes
         float silent[Voice::kChunkSamples];   // what a lane without a voice takes
+        float voiceLeft[lanes::kLanes][Voice::kChunkSamples];   // each lane's samples, on their way to the mix
+        float voiceRight[lanes::kLanes][Voice::kChunkSamples];
         Voice::BlockValues values[lanes::kLanes];
         int laneSamples[lanes::kLanes];
         float left[Voice::kChunkSamples], right[Voice::kChunkSamples];   // the scalar path's chunk
@@ -40,7 +43,7 @@ namespace riser
         {
             VoiceBank::Mix mix;
 
-            void add (int, int offset, const float* l, const float* r, int count, int stride) const noexcept
+            void add (int, int offset, const float* l, const float* r, int count) const noexcept
             {
                 float* outLeft = mix.left + offset;
 
@@ -50,14 +53,14 @@ namespace riser
 
                     for (int i = 0; i < count; ++i)
                     {
-                        outLeft[i] += mix.level * l[i * stride];
-                        outRight[i] += mix.level * r[i * stride];
+                        outLeft[i] += mix.level * l[i];
+                        outRight[i] += mix.level * r[i];
                     }
                 }
                 else
                 {
                     for (int i = 0; i < count; ++i)
-                        outLeft[i] += (l[i * stride] + r[i * stride]) * 0.5f * mix.level;
+                        outLeft[i] += (l[i] + r[i]) * 0.5f * mix.level;
                 }
             }
         };
@@ -69,12 +72,12 @@ namespace riser
             float* const* right;
             int* rendered;
 
-            void add (int voice, int offset, const float* l, const float* r, int count, int stride) const noexcept
+            void add (int voice, int offset, const float* l, const float* r, int count) const noexcept
             {
                 for (int i = 0; i < count; ++i)
                 {
-                    left[voice][offset + i] = l[i * stride];
-                    right[voice][offset + i] = r[i * stride];
+                    left[voice][offset + i] = l[i];
+                    right[voice][offset + i] = r[i];
                 }
 
                 rendered[voice] += count;
@@ -175,7 +178,7 @@ namespace riser
         {
             const int wanted = std::min (Voice::kChunkSamples, numSamples - done);
             const int rendered = voice.render (left, right, wanted);
-            sink.add (index, done, left, right, rendered, 1);
+            sink.add (index, done, left, right, rendered);
             done += rendered;
         }
     }
@@ -303,6 +306,20 @@ namespace riser
 
             lanes::finishAvx2 (c, longest);
 
+            // each voice's samples in a row of their own, so that adding them to the mix
+            // runs over neighbouring samples
+            float* lefts[lanes::kLanes];
+            float* rights[lanes::kLanes];
+
+            for (int l = 0; l < lanes::kLanes; ++l)
+            {
+                lefts[l] = work->voiceLeft[l];
+                rights[l] = work->voiceRight[l];
+            }
+
+            lanes::transposeAvx2 (c.left, lefts, longest);
+            lanes::transposeAvx2 (c.right, rights, longest);
+
             for (int k = 0; k < count; ++k)
             {
                 const int l = order[k];
@@ -312,7 +329,7 @@ namespace riser
                     const int n = work->laneSamples[l];
                     voices[voiceOf[l]]->swirlPhase = c.swirlPhase[n - 1][l];
                     c.swirlStart[l] = c.swirlPhase[n - 1][l];
-                    sink.add (voiceOf[l], done, &c.left[0][l], &c.right[0][l], n, lanes::kLanes);
+                    sink.add (voiceOf[l], done, lefts[l], rights[l], n);
                 }
             }
 

@@ -138,6 +138,9 @@ namespace riser::lanes
     rounded up to a multiple of 8 (each column at least that long). Needs AVX2. */
     void transposeAvx2 (const float* const* columns, float (*rows)[kLanes], int numSamples) noexcept;
 
+    /** And back: columns[l][i] = rows[i][l]. */
+    void transposeAvx2 (const float (*rows)[kLanes], float* const* columns, int numSamples) noexcept;
+
     /** The coefficient updates of groups 0..numGroups-1 from their notes, in the lanes that
     update in each group, as Voice::planCoefficients() works them out. Needs AVX2. */
     void coefficientsAvx2 (Chunk&, int numGroups) noexcept;

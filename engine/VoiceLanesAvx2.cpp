@@ -323,16 +323,11 @@ namespace riser::lanes
         }
     }
 
-    void transposeAvx2 (const float* const* columns, float (*rows)[kLanes], int numSamples) noexcept
+    namespace
     {
-        for (int i = 0; i < numSamples; i += 8)
+        /** An 8 x 8 transpose in three steps: pairs, then quadruples, then the halves. */
+        inline void transpose (__m256 (&r)[kLanes]) noexcept
         {
-            __m256 r[kLanes];
-
-            for (int l = 0; l < kLanes; ++l)
-                r[l] = _mm256_loadu_ps (columns[l] + i);
-
-            // pairs, then quadruples, then the halves: an 8 x 8 transpose in three steps
             const __m256 t0 = _mm256_unpacklo_ps (r[0], r[1]), t1 = _mm256_unpackhi_ps (r[0], r[1]);
             const __m256 t2 = _mm256_unpacklo_ps (r[2], r[3]), t3 = _mm256_unpackhi_ps (r[2], r[3]);
             const __m256 t4 = _mm256_unpacklo_ps (r[4], r[5]), t5 = _mm256_unpackhi_ps (r[4], r[5]);
@@ -343,14 +338,46 @@ namespace riser::lanes
             const __m256 u4 = _mm256_shuffle_ps (t4, t6, _MM_SHUFFLE (1, 0, 1, 0)), u5 = _mm256_shuffle_ps (t4, t6, _MM_SHUFFLE (3, 2, 3, 2));
             const __m256 u6 = _mm256_shuffle_ps (t5, t7, _MM_SHUFFLE (1, 0, 1, 0)), u7 = _mm256_shuffle_ps (t5, t7, _MM_SHUFFLE (3, 2, 3, 2));
 
-            _mm256_store_ps (rows[i + 0], _mm256_permute2f128_ps (u0, u4, 0x20));
-            _mm256_store_ps (rows[i + 1], _mm256_permute2f128_ps (u1, u5, 0x20));
-            _mm256_store_ps (rows[i + 2], _mm256_permute2f128_ps (u2, u6, 0x20));
-            _mm256_store_ps (rows[i + 3], _mm256_permute2f128_ps (u3, u7, 0x20));
-            _mm256_store_ps (rows[i + 4], _mm256_permute2f128_ps (u0, u4, 0x31));
-            _mm256_store_ps (rows[i + 5], _mm256_permute2f128_ps (u1, u5, 0x31));
-            _mm256_store_ps (rows[i + 6], _mm256_permute2f128_ps (u2, u6, 0x31));
-            _mm256_store_ps (rows[i + 7], _mm256_permute2f128_ps (u3, u7, 0x31));
+            r[0] = _mm256_permute2f128_ps (u0, u4, 0x20);
+            r[1] = _mm256_permute2f128_ps (u1, u5, 0x20);
+            r[2] = _mm256_permute2f128_ps (u2, u6, 0x20);
+            r[3] = _mm256_permute2f128_ps (u3, u7, 0x20);
+            r[4] = _mm256_permute2f128_ps (u0, u4, 0x31);
+            r[5] = _mm256_permute2f128_ps (u1, u5, 0x31);
+            r[6] = _mm256_permute2f128_ps (u2, u6, 0x31);
+            r[7] = _mm256_permute2f128_ps (u3, u7, 0x31);
+        }
+    }
+
+    void transposeAvx2 (const float* const* columns, float (*rows)[kLanes], int numSamples) noexcept
+    {
+        for (int i = 0; i < numSamples; i += 8)
+        {
+            __m256 r[kLanes];
+
+            for (int l = 0; l < kLanes; ++l)
+                r[l] = _mm256_loadu_ps (columns[l] + i);
+
+            transpose (r);
+
+            for (int k = 0; k < kLanes; ++k)
+                _mm256_store_ps (rows[i + k], r[k]);
+        }
+    }
+
+    void transposeAvx2 (const float (*rows)[kLanes], float* const* columns, int numSamples) noexcept
+    {
+        for (int i = 0; i < numSamples; i += 8)
+        {
+            __m256 r[kLanes];
+
+            for (int k = 0; k < kLanes; ++k)
+                r[k] = _mm256_load_ps (rows[i + k]);
+
+            transpose (r);
+
+            for (int l = 0; l < kLanes; ++l)
+                _mm256_storeu_ps (columns[l] + i, r[l]);
         }
     }
 
