@@ -1,0 +1,132 @@
+#include "BlockTimes.h"
+#include "HostSession.h"
+#include "HostedVst3.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+// The audio thread's slowest blocks through a real VST3 host while the plugin's editor
+// is open, against the same session with it closed: the built plugin in the project's
+// own host, eight voices at most at block 128 and 48 kHz, random notes and automation
+// sent as a DAW sends them (the automation in the block's parameter changes, the edit
+// controller told on the message thread). Open, the editor is attached to a window of
+// the host's, as a DAW shows it, and paints as its own 30 Hz timers ask, while the host's
+// message thread runs its loop, which carries the plugin's messages too. Closed and open
+// take turns, so that a machine busy with other work weighs on both alike. What counts
+// is the tail: the 99.9th percentile of the block times, open against closed.
+
+namespace
+{
+    constexpr double kRate = 48000.0;
+    constexpr int kBlock = 128;
+    constexpr int kTurns = 4;
+    constexpr int kBlocksPerTurn = 5000;   // 13 s of audio; both ways 53 s, the tail the slowest 20 blocks
+
+    // the session's automated parameters, in its order, by the names the host shows
+    const char* const kAutomated[HostSession::kAutomated] = { "Cutoff", "Resonanz", "Ton", "Anschwellen",
+                                                              "Breite", "Lautstärke", "Rauschen", "Filter" };
+
+    /** Plays one turn of the session on an audio thread of its own while this, the message
+        thread, runs the host's loop. */
+    void playTurn (HostedPlugin& plugin, juce::AudioProcessorParameter* const* automated,
+                   HostSession& session, BlockTimes& times)
+    {
+        std::atomic<bool> done { false };
+
+        std::thread audio ([&] {
+            HostSession::becomeRealTime();
+            juce::AudioBuffer<float> buffer (2, kBlock);
+            juce::MidiBuffer midi;
+            midi.ensureSize (4096);
+            const auto automate = [automated] (int index, float value) { automated[index]->setValue (value); };
+
+            for (int block = 0; block < kBlocksPerTurn; ++block)
+            {
+                const auto start = std::chrono::steady_clock::now();
+                session.step (midi, automate);
+                plugin.instance->processBlock (buffer, midi);
+                const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+                times.add (took.count());
+            }
+
+            done = true;
+        });
+
+        while (! done)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+
+        audio.join();
+    }
+
+    void vst3AudioTail (benchmark::State& state)
+    {
+        // the host's window, which shows the plugin's editor when it is open
+        juce::DocumentWindow window ("Yon's Zirod", juce::Colours::black, 0);
+        HostedPlugin plugin;
+
+        if (! loadBuiltVst3 (plugin, kRate, kBlock, state))
+            return;
+
+        juce::AudioProcessorParameter* automated[HostSession::kAutomated] {};
+
+        for (int i = 0; i < HostSession::kAutomated; ++i)
+        {
+            automated[i] = plugin.parameter (juce::String::fromUTF8 (kAutomated[i]));
+
+            if (automated[i] == nullptr)
+            {
+                state.SkipWithError ("the host does not see the automated parameters");
+                return;
+            }
+        }
+
+        if (! plugin.instance->hasEditor())
+        {
+            state.SkipWithError ("the plugin has no editor");
+            return;
+        }
+
+        const double budget = 1.0e6 * kBlock / kRate;
+        BlockTimes closed (kTurns * kBlocksPerTurn, budget), open (kTurns * kBlocksPerTurn, budget);
+        HostSession session (kBlock, 17);
+
+        for (auto _ : state)
+        {
+            for (int turn = 0; turn < kTurns; ++turn)
+            {
+                playTurn (plugin, automated, session, closed);
+
+                std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.instance->createEditorIfNeeded());
+
+                if (editor == nullptr)
+                {
+                    state.SkipWithError ("the plugin's editor does not open");
+                    return;
+                }
+
+                // the plugin's view attaches to the window once it is on the screen
+                window.setContentNonOwned (editor.get(), true);
+                window.setVisible (true);
+
+                while (! editor->isShowing())
+                    juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+
+                playTurn (plugin, automated, session, open);
+
+                window.setVisible (false);
+                window.clearContentComponent();
+                editor.reset();
+            }
+        }
+
+        closed.report (state, "closed_");
+        open.report (state, "open_");
+        state.counters["open_over_closed_p99.9"] = open.percentile (0.999) / closed.percentile (0.999);
+    }
+}
+
+BENCHMARK (vst3AudioTail)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
