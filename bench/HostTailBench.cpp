@@ -9,6 +9,8 @@
 #include <memory>
 #include <thread>
 
+#include <sys/resource.h>
+
 // The audio thread's slowest blocks through a real VST3 host while the plugin's editor
 // is open, against the same session with it closed: the built plugin in the project's
 // own host, eight voices at most at block 128 and 48 kHz, random notes and automation
@@ -17,7 +19,9 @@
 // the host's, as a DAW shows it, and paints as its own 30 Hz timers ask, while the host's
 // message thread runs its loop, which carries the plugin's messages too. Closed and open
 // take turns, so that a machine busy with other work weighs on both alike. What counts
-// is the tail: the 99.9th percentile of the block times, open against closed.
+// is the tail: the 99.9th percentile of the block times, open against closed; and how
+// often the audio thread went to sleep within its blocks (the system's count of its
+// voluntary context switches), which is how often it waited for something.
 
 namespace
 {
@@ -30,10 +34,20 @@ namespace
     const char* const kAutomated[HostSession::kAutomated] = { "Cutoff", "Resonanz", "Ton", "Anschwellen",
                                                               "Breite", "Lautstärke", "Rauschen", "Filter" };
 
+    /** How often the calling thread has given up its core of its own accord: waited for a
+        lock, a futex or anything else that puts it to sleep. */
+    long voluntarySwitches()
+    {
+        rusage usage {};
+        getrusage (RUSAGE_THREAD, &usage);
+        return usage.ru_nvcsw;
+    }
+
     /** Plays one turn of the session on an audio thread of its own while this, the message
-        thread, runs the host's loop. */
+        thread, runs the host's loop. Adds the times of the blocks, and to `waits` how often
+        the audio thread slept while it played them. */
     void playTurn (HostedPlugin& plugin, juce::AudioProcessorParameter* const* automated,
-                   HostSession& session, BlockTimes& times)
+                   HostSession& session, BlockTimes& times, long& waits)
     {
         std::atomic<bool> done { false };
 
@@ -43,6 +57,7 @@ namespace
             juce::MidiBuffer midi;
             midi.ensureSize (4096);
             const auto automate = [automated] (int index, float value) { automated[index]->setValue (value); };
+            const long switchesBefore = voluntarySwitches();
 
             for (int block = 0; block < kBlocksPerTurn; ++block)
             {
@@ -53,6 +68,7 @@ namespace
                 times.add (took.count());
             }
 
+            waits += voluntarySwitches() - switchesBefore;
             done = true;
         });
 
@@ -93,12 +109,13 @@ namespace
         const double budget = 1.0e6 * kBlock / kRate;
         BlockTimes closed (kTurns * kBlocksPerTurn, budget), open (kTurns * kBlocksPerTurn, budget);
         HostSession session (kBlock, 17);
+        long closedWaits = 0, openWaits = 0;
 
         for (auto _ : state)
         {
             for (int turn = 0; turn < kTurns; ++turn)
             {
-                playTurn (plugin, automated, session, closed);
+                playTurn (plugin, automated, session, closed, closedWaits);
 
                 std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.instance->createEditorIfNeeded());
 
@@ -115,7 +132,7 @@ namespace
                 while (! editor->isShowing())
                     juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
 
-                playTurn (plugin, automated, session, open);
+                playTurn (plugin, automated, session, open, openWaits);
 
                 window.setVisible (false);
                 window.clearContentComponent();
@@ -125,6 +142,8 @@ namespace
 
         closed.report (state, "closed_");
         open.report (state, "open_");
+        state.counters["closed_waits"] = (double) closedWaits;
+        state.counters["open_waits"] = (double) openWaits;
         state.counters["open_over_closed_p99.9"] = open.percentile (0.999) / closed.percentile (0.999);
     }
 }

@@ -79,7 +79,7 @@ float LibmFloor::run (int64_t voiceSamples) noexcept
         {
             const float rough = 0.3f + 1.0e-3f * samples[i].progress;
             sum += std::exp2 (2.0f * rough) + std::exp2 (5.0f * rough) + std::exp (-0.1f - rough)
-                 + std::pow (0.55f + rough, 0.3f) + std::pow (rough, 1.4f);
+                + std::pow (0.55f + rough, 0.3f) + std::pow (rough, 1.4f);
         }
 
         if (i % 8 == 0)
@@ -90,13 +90,13 @@ float LibmFloor::run (int64_t voiceSamples) noexcept
             const float cosW = std::cos (u.angle);
             const float sinW = std::sin (u.angle);
             sum += std::exp2 (u.noteOctaves) + std::atan2 (a * sinW, 1.0f - a * cosW)
-                 + std::atan2 (hb * sinW, 1.0f - hb * cosW) + std::sin (0.5f * u.angle)
-                 + std::exp2 (u.trackingOctaves) + std::tan (u.mainTan) + std::tan (u.hissTan);
+                + std::atan2 (hb * sinW, 1.0f - hb * cosW) + std::sin (0.5f * u.angle)
+                + std::exp2 (u.trackingOctaves) + std::tan (u.mainTan) + std::tan (u.hissTan);
         }
 
         const auto& s = samples[i];
         sum += std::pow (s.progress, s.curveExponent) + std::exp2 (s.noteOctaves) + std::exp2 (s.swirlOctaves)
-             + std::pow (s.progress, 1.6f) + std::cos (s.tremoloAngle) + std::tanh (s.left) + std::tanh (s.right);
+            + std::pow (s.progress, 1.6f) + std::cos (s.tremoloAngle) + std::tanh (s.left) + std::tanh (s.right);
     }
 
     return sum;
