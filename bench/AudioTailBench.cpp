@@ -7,7 +7,6 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -80,23 +79,15 @@ namespace
 
             std::thread audio ([&] {
                 HostSession::becomeRealTime();
-                juce::AudioBuffer<float> buffer (2, kBlock);
-                juce::MidiBuffer midi;
-                midi.ensureSize (4096);
                 HostSession session (kBlock, 17);
                 const auto automate = [&processor] (int index, float value) {
                     processor.parameters().object (kAutomated[index]).setValueNotifyingHost (value);
                 };
-
-                for (int block = 0; block < kBlocks; ++block)
-                {
-                    const auto start = std::chrono::steady_clock::now();
-                    session.step (midi, automate);
+                const auto process = [&processor] (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) {
                     processor.processBlock (buffer, midi);
-                    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-                    times.add (took.count());
-                }
+                };
 
+                session.play (kBlocks, process, automate, times);
                 done = true;
             });
 

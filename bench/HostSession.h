@@ -1,7 +1,10 @@
 #pragma once
 
+#include "BlockTimes.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <chrono>
 #include <vector>
 
 #if defined(__linux__)
@@ -48,6 +51,25 @@ public:
         {
             const int index = random.nextInt (kAutomated);
             setParameter (index, random.nextFloat());
+        }
+    }
+
+    /** Plays `blocks` blocks of the session on the calling thread, the audio thread: each
+        block's MIDI and automation, then `process (buffer, midi)`, both timed into `times`. */
+    template <typename Process, typename SetParameter>
+    void play (int blocks, Process&& process, SetParameter&& setParameter, BlockTimes& times)
+    {
+        juce::AudioBuffer<float> buffer (2, block);
+        juce::MidiBuffer midi;
+        midi.ensureSize (4096);
+
+        for (int b = 0; b < blocks; ++b)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            step (midi, setParameter);
+            process (buffer, midi);
+            const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+            times.add (took.count());
         }
     }
 

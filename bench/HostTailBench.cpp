@@ -5,7 +5,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -53,20 +52,13 @@ namespace
 
         std::thread audio ([&] {
             HostSession::becomeRealTime();
-            juce::AudioBuffer<float> buffer (2, kBlock);
-            juce::MidiBuffer midi;
-            midi.ensureSize (4096);
             const auto automate = [automated] (int index, float value) { automated[index]->setValue (value); };
+            const auto process = [&plugin] (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) {
+                plugin.instance->processBlock (buffer, midi);
+            };
             const long switchesBefore = voluntarySwitches();
 
-            for (int block = 0; block < kBlocksPerTurn; ++block)
-            {
-                const auto start = std::chrono::steady_clock::now();
-                session.step (midi, automate);
-                plugin.instance->processBlock (buffer, midi);
-                const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-                times.add (took.count());
-            }
+            session.play (kBlocksPerTurn, process, automate, times);
 
             waits += voluntarySwitches() - switchesBefore;
             done = true;
