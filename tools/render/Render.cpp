@@ -158,8 +158,8 @@ namespace zirod
     {
         /** The bounce's loop: the performance played through the processor block by block
         until its tail has fallen silent, each block played into what the take gives and
-        handed back to it. A take has `reserve (samples)`, `blockAt (position, samples)`
-        (the buffer to play into) and `keep (block)`. */
+        handed back to it. A take has `reserve (expected, most)` (samples),
+        `blockAt (position, samples)` (the buffer to play into) and `keep (block)`. */
         template <typename Take>
         RenderResult play (ZereRiserProcessor& processor, const Performance& performance, const RenderOptions& options,
                            const std::function<void (double)>& progress, Take& take)
@@ -191,7 +191,7 @@ namespace zirod
                                                        lastEvent + (double) processor.readParams().release + 3.0);
 
             // the take is sized once for what is expected, the hall's tail included
-            take.reserve (juce::jmin (maxSamples, (int) std::ceil ((expectedSeconds + kHallTailSeconds) * rate)));
+            take.reserve (juce::jmin (maxSamples, (int) std::ceil ((expectedSeconds + kHallTailSeconds) * rate)), maxSamples);
 
             RenderResult result;
             juce::MidiBuffer midi;
@@ -266,14 +266,18 @@ namespace zirod
         struct FloatTake
         {
             juce::AudioBuffer<float>& audio;
-            int length = 0;
+            int length = 0, most = 0;
 
-            void reserve (int samples) { audio.setSize (2, samples); }
+            void reserve (int expected, int mostSamples)
+            {
+                most = mostSamples;
+                audio.setSize (2, expected);
+            }
 
             juce::AudioBuffer<float> blockAt (int position, int numSamples)
             {
                 if (audio.getNumSamples() < position + numSamples)
-                    audio.setSize (2, juce::jmax (position + numSamples, audio.getNumSamples() * 3 / 2), true, false);
+                    audio.setSize (2, juce::jmin (most, juce::jmax (position + numSamples, audio.getNumSamples() * 3 / 2)), true, false);
 
                 return { audio.getArrayOfWritePointers(), 2, position, numSamples };
             }
@@ -310,10 +314,10 @@ namespace zirod
             int bytesPerFrame;
             juce::AudioBuffer<float> scratch { 2, kBlockSize };
 
-            void reserve (int samples)
+            void reserve (int expected, int)
             {
                 // room for the header and the expected audio, so the bytes grow only past it
-                bytes.ensureSize ((size_t) 256 + (size_t) samples * (size_t) bytesPerFrame);
+                bytes.ensureSize ((size_t) 256 + (size_t) expected * (size_t) bytesPerFrame);
                 preferLargePages (bytes);
             }
 
