@@ -19,7 +19,8 @@ what="${1:-all}"
 case "$what" in all|linux) ;; *) echo "release: 'all' or 'linux', not '$what'" >&2; exit 2 ;; esac
 start=$SECONDS
 
-if [ -d "$root/.git" ] || [ -f "$root/.git" ]; then
+# a checkout that came without git (an unpacked source archive) has nothing to compare
+if { [ -d "$root/.git" ] || [ -f "$root/.git" ]; } && command -v git > /dev/null; then
     if [ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]; then
         echo "release: the checkout has uncommitted changes; the artefacts will not match a commit"
     fi
