@@ -3,8 +3,65 @@
 #include "JuceCompat.h"
 #include "StandInTypeface.h"
 
+#ifndef ZIROD_READS_FONT_FILES
+ #define ZIROD_READS_FONT_FILES 0
+#endif
+
+#if ZIROD_READS_FONT_FILES
+ #include "InstalledFaces.h"
+
+ #include <array>
+#endif
+
 namespace tarn
 {
+
+#if ZIROD_READS_FONT_FILES
+    namespace
+    {
+        /** The installed family's faces, each opened from its file when first asked for.
+            The family comes first: the framework's font list is never read for it. */
+        struct FileFaces
+        {
+            juce::String family;
+            std::array<juce::Typeface::Ptr, 4> byStyle;
+            std::array<bool, 4> looked {};
+
+            FileFaces()
+            {
+                for (const auto* name : { kFamily, kStandInFamily })
+                {
+                    if (auto regular = installed::face (name, styleName (0)))
+                    {
+                        family = name;
+                        byStyle[0] = regular;
+                        looked[0] = true;
+                        return;
+                    }
+                }
+            }
+
+            juce::Typeface::Ptr face (int style)
+            {
+                const auto i = (size_t) juce::jlimit (0, 3, style);
+
+                if (family.isNotEmpty() && ! looked[i])
+                {
+                    byStyle[i] = installed::face (family, styleName (style));
+                    looked[i] = true;
+                }
+
+                return byStyle[i];
+            }
+        };
+
+        FileFaces& fileFaces()
+        {
+            static FileFaces faces;
+            return faces;
+        }
+    }
+#endif
 
     bool standInIsEmbedded()
     {
@@ -37,6 +94,10 @@ namespace tarn
     {
         // fonts are not installed while the editor is open: one look at the list is enough
         static const juce::String resolved = []() -> juce::String {
+#if ZIROD_READS_FONT_FILES
+            if (fileFaces().family.isNotEmpty())
+                return fileFaces().family;
+#endif
             if (! standInIsEmbedded())
                 return firstInstalledFamily ({ kFamily, kStandInFamily });
 
@@ -49,6 +110,10 @@ namespace tarn
 
     juce::Font font (float height, int style)
     {
+#if ZIROD_READS_FONT_FILES
+        if (auto face = fileFaces().face (style))
+            return juce::Font (face).withHeight (height);
+#endif
         if (standInIsEmbedded() && family() == kStandInFamily)
             return juce::Font (embedded::face (style)).withHeight (height);
 

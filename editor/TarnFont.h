@@ -26,11 +26,13 @@ namespace tarn
     juce::String firstInstalledFamily (const juce::StringArray& families);
 
     /** "Avenir Next" where it exists, else the stand-in (installed or embedded), else the
-    default sans-serif.
-    The font list is read once per process. */
+    default sans-serif. Decided once per process; on Linux through fontconfig's index,
+    so that the framework never reads every installed font file to find it. */
     const juce::String& family();
 
-    /** A fresh font of the editor's family: style 0 plain, 1 bold, 2 italic (3 bold italic). */
+    /** A fresh font of the editor's family: style 0 plain, 1 bold, 2 italic (3 bold italic).
+    On Linux its typeface is the installed face read from its own file (FontFileTypeface),
+    opened once per process. */
     juce::Font font (float height, int style);
 
     /** The width of a text set on one line in a font, whitespace included: what the
