@@ -107,7 +107,14 @@ void EditorContent::paintBackdrop (juce::Graphics& g)
     g.fillRect (0.0f, 0.0f, w, 3.0f);
 
     if (badge != nullptr)
+    {
+        // The badge clips its lake to a circle. The renderer sizes the tables of a clip
+        // by the clip it starts from: the badge's own square, not the whole surface, so
+        // each shape under that circle is cut from 88 lines rather than 680.
+        const juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (kBadgeArea.getSmallestIntegerContainer());
         drawInto (g, *badge, kBadgeArea, juce::RectanglePlacement::centred, 1.0f);
+    }
 
     paintHeader (g);
 }
