@@ -33,9 +33,29 @@ namespace
         return juce::String::fromUTF8 (data, size);
     }
 
+    /** Hides the shapes that neither fill nor stroke anything. The renderer does not skip
+        them: a fill with no colour still runs over every pixel of the shape, and the
+        figure's frame that spans the whole surface is such a shape. They keep their
+        place in the picture's bounds, which count hidden shapes too. */
+    void hideWhatDrawsNothing (juce::Component& drawable)
+    {
+        if (auto* shape = dynamic_cast<juce::DrawableShape*> (&drawable))
+            if (shape->getFill().isInvisible()
+                && (shape->getStrokeFill().isInvisible() || shape->getStrokeType().getStrokeThickness() <= 0.0f))
+                shape->setVisible (false);
+
+        for (auto* child : drawable.getChildren())
+            hideWhatDrawsNothing (*child);
+    }
+
     std::unique_ptr<juce::Drawable> parse (const juce::String& svg)
     {
-        return zirod::createDrawableFromSVGString (svg);
+        auto drawable = zirod::createDrawableFromSVGString (svg);
+
+        if (drawable != nullptr)
+            hideWhatDrawsNothing (*drawable);
+
+        return drawable;
     }
 
     /** The drawable's outline as it draws itself, its own transform included. */
