@@ -87,6 +87,14 @@ EditorContent::EditorContent (const juce::String& badgeSvg, const juce::String& 
     : badge (parse (badgeSvg)),
       fighter (parse (fighterSvg))
 {
+    // The figure takes a quarter of the first frame's time. It needs no text and nothing
+    // of this component, so another thread paints it while the editor is built and its
+    // controls paint, at the size and scale of the usual first frame (any other paints
+    // it then). The figure is that thread's alone until the first draw takes its picture.
+    if (fighter != nullptr)
+        figurePicture.paintInBackground (kWidth, kHeight, 1.0f, [figure = fighter.get()] (juce::Graphics& picture) {
+            drawFigure (picture, *figure, { (float) kWidth, (float) kHeight });
+        });
 }
 
 EditorContent::~EditorContent() = default;
@@ -180,8 +188,13 @@ void EditorContent::paintOverChildren (juce::Graphics& g)
 
     if (fighter != nullptr)
         figurePicture.draw (g, getWidth(), getHeight(), kFigureOpacity, [this] (juce::Graphics& picture) {
-            drawInto (picture, *fighter, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, 1.0f);
+            drawFigure (picture, *fighter, getLocalBounds().toFloat());
         });
+}
+
+void EditorContent::drawFigure (juce::Graphics& g, const juce::Drawable& figure, juce::Rectangle<float> area)
+{
+    drawInto (g, figure, area, juce::RectanglePlacement::stretchToFit, 1.0f);
 }
 
 void EditorContent::paintGlow (juce::Graphics& g, float progress)

@@ -11,6 +11,9 @@
  #include "InstalledFaces.h"
 
  #include <array>
+ #include <future>
+ #include <optional>
+ #include <system_error>
 #endif
 
 namespace tarn
@@ -36,9 +39,13 @@ namespace tarn
                         family = name;
                         byStyle[0] = regular;
                         looked[0] = true;
-                        return;
+                        break;
                     }
                 }
+
+                // the other faces the editor draws with: bold and italic
+                face (1);
+                face (2);
             }
 
             juce::Typeface::Ptr face (int style)
@@ -55,13 +62,52 @@ namespace tarn
             }
         };
 
+        /** The faces, found once per process; on another thread when asked early. */
+        struct FaceFinder
+        {
+            std::optional<FileFaces> faces;
+            std::future<void> finding;
+        };
+
+        FaceFinder& finder()
+        {
+            static FaceFinder finder;
+            return finder;
+        }
+
         FileFaces& fileFaces()
         {
-            static FileFaces faces;
-            return faces;
+            auto& f = finder();
+
+            if (f.finding.valid())
+                f.finding.get();   // waits until the other thread has them
+
+            if (! f.faces.has_value())
+                f.faces.emplace();
+
+            return *f.faces;
         }
     }
 #endif
+
+    void startFindingFaces()
+    {
+#if ZIROD_READS_FONT_FILES
+        auto& f = finder();
+
+        if (f.faces.has_value() || f.finding.valid())
+            return;
+
+        try
+        {
+            f.finding = std::async (std::launch::async, [&f] { f.faces.emplace(); });
+        }
+        catch (const std::system_error&)
+        {
+            // no thread to be had: the first font finds them itself
+        }
+#endif
+    }
 
     bool standInIsEmbedded()
     {

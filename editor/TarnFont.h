@@ -21,6 +21,11 @@ namespace tarn
     /** The face for the framework's style flags: bit 0 bold, 2 or more italic. */
     juce::String styleName (int style);
 
+    /** Starts finding the family's faces on another thread, so that the first font finds
+    them ready: the work that needs no text (the window system, the pictures) goes on
+    meanwhile. Only where the faces are read from their files (Linux); at most once. */
+    void startFindingFaces();
+
     /** The first of the families that is installed, or the framework's default sans-serif
     when none is: a family that is missing would draw no text at all on Linux. */
     juce::String firstInstalledFamily (const juce::StringArray& families);
