@@ -62,17 +62,37 @@ namespace tarn
             }
         };
 
-        /** The faces, found once per process; on another thread when asked early. */
-        struct FaceFinder
+        /** The faces, found once per process; on another thread when asked early. They
+            go when the framework shuts down, as its own typefaces do, before its count
+            of live objects is taken. */
+        struct FaceFinder : private juce::DeletedAtShutdown
         {
             std::optional<FileFaces> faces;
             std::future<void> finding;
+
+            ~FaceFinder() override
+            {
+                if (finding.valid())
+                    finding.wait();
+
+                instance() = nullptr;
+            }
+
+            static FaceFinder*& instance()
+            {
+                static FaceFinder* finder = nullptr;
+                return finder;
+            }
         };
 
         FaceFinder& finder()
         {
-            static FaceFinder finder;
-            return finder;
+            auto*& finder = FaceFinder::instance();
+
+            if (finder == nullptr)
+                finder = new FaceFinder();
+
+            return *finder;
         }
 
         FileFaces& fileFaces()
