@@ -87,10 +87,16 @@ EditorContent::EditorContent (const juce::String& badgeSvg, const juce::String& 
     : badge (parse (badgeSvg)),
       fighter (parse (fighterSvg))
 {
-    // The figure takes a quarter of the first frame's time. It needs no text and nothing
-    // of this component, so another thread paints it while the editor is built and its
-    // controls paint, at the size and scale of the usual first frame (any other paints
-    // it then). The figure is that thread's alone until the first draw takes its picture.
+    // The backdrop's gradient and badge and the figure take half of the first frame's
+    // time. They need no text and nothing of this component, so other threads paint
+    // them while the editor is built, at the size and scale of the usual first frame
+    // (any other paints them then); the backdrop's texts are set on this thread when it
+    // is first drawn. Each drawable is its thread's alone until its picture is taken.
+    backdropPicture.paintInBackground (
+        kWidth, kHeight, 1.0f,
+        [shownBadge = badge.get()] (juce::Graphics& picture) { paintBackdropShapes (picture, shownBadge, (float) kWidth, (float) kHeight); },
+        [this] (juce::Graphics& picture) { paintHeader (picture); });
+
     if (fighter != nullptr)
         figurePicture.paintInBackground (kWidth, kHeight, 1.0f, [figure = fighter.get()] (juce::Graphics& picture) {
             drawFigure (picture, *figure, { (float) kWidth, (float) kHeight });
@@ -118,9 +124,12 @@ void EditorContent::paint (juce::Graphics& g)
 
 void EditorContent::paintBackdrop (juce::Graphics& g)
 {
-    const auto w = (float) getWidth();
-    const auto h = (float) getHeight();
+    paintBackdropShapes (g, badge.get(), (float) getWidth(), (float) getHeight());
+    paintHeader (g);
+}
 
+void EditorContent::paintBackdropShapes (juce::Graphics& g, const juce::Drawable* badge, float w, float h)
+{
     // a pool of light hanging from the top edge, fading to deep navy
     juce::ColourGradient backdrop (palette::midnight, w / 2.0f, 0.0f,
                                    palette::navy, w / 2.0f, 0.8f * h, true);
@@ -143,8 +152,6 @@ void EditorContent::paintBackdrop (juce::Graphics& g)
         g.reduceClipRegion (kBadgeArea.getSmallestIntegerContainer());
         drawInto (g, *badge, kBadgeArea, juce::RectanglePlacement::centred, 1.0f);
     }
-
-    paintHeader (g);
 }
 
 void EditorContent::paintHeader (juce::Graphics& g)

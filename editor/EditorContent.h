@@ -48,6 +48,9 @@ public:
 private:
     void paintBackdrop (juce::Graphics&);
     void paintHeader (juce::Graphics&);
+
+    /** The backdrop without its texts: gradient, colour strip and badge, over an area. */
+    static void paintBackdropShapes (juce::Graphics&, const juce::Drawable* badge, float width, float height);
     void paintGlow (juce::Graphics&, float progress);
 
     /** The figure across the whole of an area, at full strength. */

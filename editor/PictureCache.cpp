@@ -50,6 +50,11 @@ void PictureCache::draw (juce::Graphics& g, int width, int height, float opacity
 
 void PictureCache::paintInBackground (int width, int height, float pixelScale, Painter painter)
 {
+    paintInBackground (width, height, pixelScale, std::move (painter), {});
+}
+
+void PictureCache::paintInBackground (int width, int height, float pixelScale, Painter painter, Painter finisher)
+{
     const auto pixelWidth = pixelsFor (width, pixelScale);
     const auto pixelHeight = pixelsFor (height, pixelScale);
 
@@ -62,6 +67,7 @@ void PictureCache::paintInBackground (int width, int height, float pixelScale, P
             return paintedImage (pixelWidth, pixelHeight, pixelScale, p);
         });
         paintingScale = pixelScale;
+        finishing = std::move (finisher);
     }
     catch (const std::system_error&)
     {
@@ -76,6 +82,14 @@ void PictureCache::collectBackgroundPicture()
 
     image = painting.get();
     scale = paintingScale;
+
+    if (finishing != nullptr)
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        finishing (g);
+        finishing = nullptr;
+    }
 }
 
 void PictureCache::clear()

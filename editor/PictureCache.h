@@ -28,6 +28,10 @@ public:
         component's state, no text, whose glyphs the framework caches for all threads). */
     void paintInBackground (int width, int height, float pixelScale, Painter painter);
 
+    /** The same, with a second painter that finishes the picture on the calling thread
+        when the first draw takes it: the part that another thread may not paint. */
+    void paintInBackground (int width, int height, float pixelScale, Painter painter, Painter finisher);
+
     /** Forgets the image: the next draw paints it anew. */
     void clear();
 
@@ -43,4 +47,5 @@ private:
 
     std::future<juce::Image> painting;
     float paintingScale = 0.0f;
+    Painter finishing;
 };

@@ -154,14 +154,28 @@ TEST (PictureCache, APicturePaintedInTheBackgroundIsTheOnePaintedOnTheSpot)
         return image;
     };
 
+    // what the calling thread adds when it takes the picture (the backdrop's texts)
+    const auto finish = [] (juce::Graphics& g) {
+        g.setColour (juce::Colour (0xccffffff));
+        g.fillEllipse (120.5f, 20.25f, 30.0f, 30.0f);
+    };
+
+    const auto shapesAndFinish = [&] (juce::Graphics& g) {
+        shapes (g);
+        finish (g);
+    };
+
     const struct
     {
         float paintedFor, drawnAt;
+        bool finished;
         int paintsOnTheSpot;
     } cases[] = {
-        { 1.0f, 1.0f, 0 },
-        { 2.0f, 2.0f, 0 },
-        { 1.0f, 0.75f, 1 },   // painted for another scale: painted again
+        { 1.0f, 1.0f, false, 0 },
+        { 2.0f, 2.0f, false, 0 },
+        { 1.0f, 1.0f, true, 0 },
+        { 1.0f, 0.75f, false, 1 },   // painted for another scale: painted again
+        { 1.0f, 0.75f, true, 1 },
     };
 
     for (const auto& c : cases)
@@ -171,20 +185,26 @@ TEST (PictureCache, APicturePaintedInTheBackgroundIsTheOnePaintedOnTheSpot)
         int paintsOnTheSpot = 0;
 
         PictureCache inTheBackground, onTheSpot;
-        inTheBackground.paintInBackground (200, 100, c.paintedFor, [&] (juce::Graphics& g) {
+        const auto whole = c.finished ? PictureCache::Painter (shapesAndFinish) : PictureCache::Painter (shapes);
+        const auto inBackground = [&] (juce::Graphics& g) {
             ++paintsInTheBackground;
             shapes (g);
-        });
-
-        const auto countedShapes = [&] (juce::Graphics& g) {
-            ++paintsOnTheSpot;
-            shapes (g);
         };
-        const auto fromTheBackground = drawnAt (inTheBackground, c.drawnAt, countedShapes);
-        drawnAt (inTheBackground, c.drawnAt, countedShapes);
+
+        if (c.finished)
+            inTheBackground.paintInBackground (200, 100, c.paintedFor, inBackground, finish);
+        else
+            inTheBackground.paintInBackground (200, 100, c.paintedFor, inBackground);
+
+        const auto counted = [&] (juce::Graphics& g) {
+            ++paintsOnTheSpot;
+            whole (g);
+        };
+        const auto fromTheBackground = drawnAt (inTheBackground, c.drawnAt, counted);
+        drawnAt (inTheBackground, c.drawnAt, counted);
 
         EXPECT_EQ (paintsInTheBackground.load(), 1);
         EXPECT_EQ (paintsOnTheSpot, c.paintsOnTheSpot);
-        EXPECT_EQ (largestDifference (fromTheBackground, drawnAt (onTheSpot, c.drawnAt, shapes)), 0);
+        EXPECT_EQ (largestDifference (fromTheBackground, drawnAt (onTheSpot, c.drawnAt, whole)), 0);
     }
 }
