@@ -1,20 +1,14 @@
+#include "BlockTimes.h"
+#include "HostSession.h"
 #include "PluginEditor.h"
 
 #include <benchmark/benchmark.h>
 
 #include <juce_events/juce_events.h>
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <thread>
-#include <vector>
-
-#if defined(__linux__)
- #include <pthread.h>
- #include <sched.h>
-#endif
 
 #if ! JUCE_MODAL_LOOPS_PERMITTED
 namespace juce
@@ -36,53 +30,11 @@ namespace
     constexpr double kRate = 48000.0;
     constexpr int kBlock = 128;
     constexpr int kBlocks = 20000;   // 53 s of audio; the tail is the slowest 20 blocks
-    constexpr int kVoices = 8;
 
-    const zirod::Param kAutomated[] = { zirod::Param::cutoff, zirod::Param::resonance, zirod::Param::tone,
-                                        zirod::Param::swell, zirod::Param::width, zirod::Param::gain,
-                                        zirod::Param::noise, zirod::Param::filter };
-
-    /** One block's MIDI and automation: a voice now and then starts or lets go, and two
-        parameters move, as a host's automation lanes move them. */
-    void hostStep (ZereRiserProcessor& processor, juce::Random& random, juce::MidiBuffer& midi,
-                   std::vector<int>& held)
-    {
-        midi.clear();
-
-        if (random.nextInt (8) == 0)
-        {
-            if ((int) held.size() == kVoices || (! held.empty() && random.nextBool()))
-            {
-                const auto at = (size_t) random.nextInt ((int) held.size());
-                midi.addEvent (juce::MidiMessage::noteOff (1, held[at]), random.nextInt (kBlock));
-                held.erase (held.begin() + (long) at);
-            }
-            else
-            {
-                const int note = 36 + random.nextInt (48);
-                midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.5f + 0.5f * random.nextFloat()), random.nextInt (kBlock));
-                held.push_back (note);
-            }
-        }
-
-        for (int i = 0; i < 2; ++i)
-        {
-            auto& param = processor.parameters().object (kAutomated[random.nextInt ((int) std::size (kAutomated))]);
-            param.setValueNotifyingHost (random.nextFloat());
-        }
-    }
-
-    /** Hosts run their audio threads at a real-time priority, so that other programs do
-        not hold them up: what is left in the tail is then what the instrument waits for.
-        Where the system does not allow it, the thread runs as it is. */
-    void becomeRealTime()
-    {
-#if defined(__linux__)
-        sched_param param {};
-        param.sched_priority = sched_get_priority_min (SCHED_FIFO) + 10;
-        pthread_setschedparam (pthread_self(), SCHED_FIFO, &param);
-#endif
-    }
+    // the session's automated parameters, in its order
+    const zirod::Param kAutomated[HostSession::kAutomated] = { zirod::Param::cutoff, zirod::Param::resonance, zirod::Param::tone,
+                                                               zirod::Param::swell, zirod::Param::width, zirod::Param::gain,
+                                                               zirod::Param::noise, zirod::Param::filter };
 
     void runMessageLoopStep (ZereRiserEditor* editor, juce::Image& frame)
     {
@@ -119,32 +71,23 @@ namespace
         juce::Image frame (juce::Image::ARGB, ZereRiserEditor::kDesignWidth, ZereRiserEditor::kDesignHeight, true,
                            juce::SoftwareImageType());
 
-        std::vector<double> micros;
-        micros.reserve (kBlocks);
+        BlockTimes times (kBlocks, 1.0e6 * kBlock / kRate);
 
         for (auto _ : state)
         {
             std::atomic<bool> done { false };
-            micros.clear();
 
             std::thread audio ([&] {
-                becomeRealTime();
-                juce::AudioBuffer<float> buffer (2, kBlock);
-                juce::MidiBuffer midi;
-                midi.ensureSize (4096);
-                std::vector<int> held;
-                held.reserve (kVoices);
-                juce::Random random (17);
-
-                for (int block = 0; block < kBlocks; ++block)
-                {
-                    const auto start = std::chrono::steady_clock::now();
-                    hostStep (processor, random, midi, held);
+                HostSession::becomeRealTime();
+                HostSession session (kBlock, 17);
+                const auto automate = [&processor] (int index, float value) {
+                    processor.parameters().object (kAutomated[index]).setValueNotifyingHost (value);
+                };
+                const auto process = [&processor] (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) {
                     processor.processBlock (buffer, midi);
-                    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-                    micros.push_back (took.count());
-                }
+                };
 
+                session.play (kBlocks, process, automate, times);
                 done = true;
             });
 
@@ -154,15 +97,7 @@ namespace
             audio.join();
         }
 
-        std::sort (micros.begin(), micros.end());
-        const auto percentile = [&micros] (double p) { return micros[(size_t) (p * (double) (micros.size() - 1))]; };
-
-        state.counters["p50_us"] = percentile (0.5);
-        state.counters["p99_us"] = percentile (0.99);
-        state.counters["p99.9_us"] = percentile (0.999);
-        state.counters["max_us"] = micros.back();
-        state.counters["over_budget"] = (double) std::count_if (micros.begin(), micros.end(),
-                                                                [] (double us) { return us > 1.0e6 * kBlock / kRate; });
+        times.report (state);
     }
 }
 

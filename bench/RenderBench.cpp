@@ -5,7 +5,8 @@
 namespace
 {
     // zirod-render's path: one 16-bar riser at 120 BPM and 48 kHz in one-shot mode,
-    // bounced until its release and hall tail have fallen silent.
+    // bounced until its release and hall tail have fallen silent, into the bytes of a
+    // 24-bit WAV file as the program writes it (the file itself is not written).
     void renderSixteenBarRiser (benchmark::State& state)
     {
         zirod::RenderOptions options;
@@ -23,10 +24,16 @@ namespace
             zirod::applySetting (processor, "length", "16 Takte");
             zirod::applySetting (processor, "play", "Einmalig");
 
-            const auto result = zirod::renderPerformance (processor, zirod::singleNote (options, 32.0), options);
+            juce::MemoryBlock wav;
+            juce::String error;
+            const auto result = zirod::bounceToWav (processor, zirod::singleNote (options, 32.0), options, wav, error);
+
+            if (error.isNotEmpty())
+                state.SkipWithError (error.toRawUTF8());
+
             audioSeconds += result.seconds;
             samples += result.seconds * options.sampleRate;
-            benchmark::DoNotOptimize (result.peak);
+            benchmark::DoNotOptimize (wav.getData());
         }
 
         counters.report (state, samples, audioSeconds);

@@ -12,6 +12,7 @@
 // The plugin runs in child processes, a batch of seeds each: a crash ends the child, not
 // the run; the parent names the seed it died on and carries on behind it.
 
+#include "HostedPlugin.h"
 #include "StateDamage.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -33,14 +34,10 @@ namespace
 {
     constexpr double kSampleRate = 48000.0;
     constexpr int kBlockSize = 512;
-    constexpr int kNumParameters = 22;
+    constexpr int kNumParameters = HostedPlugin::kNumParameters;
     constexpr int kSecondsWithoutProgress = 60;   // a child that loads nothing for this long hangs
 
-    enum class Format
-    {
-        vst3,
-        lv2
-    };
+    using Format = HostedPlugin::Format;
 
     struct Options
     {
@@ -74,105 +71,6 @@ namespace
         damage.copyToUTF8 (report.damage, sizeof (report.damage));
         [[maybe_unused]] const auto written = ::write (fd, &report, sizeof (report));
     }
-
-    //==============================================================================
-    /** The plugin as the host sees it, with the host's view of its state. */
-    struct HostedPlugin
-    {
-        std::unique_ptr<juce::AudioPluginFormat> format;
-        std::unique_ptr<juce::AudioPluginInstance> instance;
-        Format kind;
-
-        juce::String load (Format f, const juce::File& bundle)
-        {
-            kind = f;
-            juce::OwnedArray<juce::PluginDescription> types;
-
-            if (f == Format::vst3)
-            {
-                format = std::make_unique<juce::VST3PluginFormat>();
-                format->findAllTypesForFile (types, bundle.getFullPathName());
-            }
-            else
-            {
-                format = std::make_unique<juce::LV2PluginFormat>();
-                format->searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false, false);
-                format->findAllTypesForFile (types, ZIROD_LV2_URI);
-            }
-
-            if (types.isEmpty())
-                return "no plugin found in " + bundle.getFullPathName();
-
-            juce::String error;
-            instance = format->createInstanceFromDescription (*types[0], kSampleRate, kBlockSize, error);
-
-            if (instance == nullptr)
-                return "the plugin does not load: " + error;
-
-            instance->enableAllBuses();
-            instance->prepareToPlay (kSampleRate, kBlockSize);
-            return {};
-        }
-
-        /** The instrument's own parameters, as the host sees them: the framework adds a
-            bypass (first for LV2, behind them for VST3) and, for VST3, MIDI controllers behind. */
-        juce::Array<juce::AudioProcessorParameter*> parameters() const
-        {
-            juce::Array<juce::AudioProcessorParameter*> ours;
-
-            for (auto* p : instance->getParameters())
-                if (p != instance->getBypassParameter() && ours.size() < kNumParameters)
-                    ours.add (p);
-
-            return ours;
-        }
-
-        std::vector<float> values() const
-        {
-            std::vector<float> result;
-
-            for (auto* p : parameters())
-                result.push_back (p->getValue());
-
-            return result;
-        }
-
-        juce::MemoryBlock state() const
-        {
-            juce::MemoryBlock block;
-            instance->getStateInformation (block);
-            return block;
-        }
-
-        void setState (const juce::MemoryBlock& block)
-        {
-            instance->setStateInformation (block.getData(), (int) block.getSize());
-        }
-
-        /** Voices and hall start from silence again. */
-        void silence()
-        {
-            if (kind == Format::vst3)
-                instance->reset();   // the component goes inactive and active again: prepared afresh
-            else
-                instance->prepareToPlay (kSampleRate, kBlockSize);   // the framework's LV2 host makes a new instance
-        }
-
-        void render (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-        {
-            instance->processBlock (buffer, midi);
-            midi.clear();
-        }
-
-        /** One block without notes. The LV2 host learns the parameters' values from the
-            plugin's output during a block, and parameter changes reach a plugin in one. */
-        void renderSilence()
-        {
-            juce::AudioBuffer<float> buffer (juce::jmax (1, instance->getTotalNumOutputChannels()), kBlockSize);
-            juce::MidiBuffer midi;
-            render (buffer, midi);
-        }
-    };
 
     //==============================================================================
     /** The plugin's own bytes inside the host's state, and the way back. */
@@ -403,7 +301,7 @@ namespace
     {
         const juce::ScopedJuceInitialiser_GUI framework;
         HostedPlugin plugin;
-        const auto loadError = plugin.load (options.format, options.bundle);
+        const auto loadError = plugin.load (options.format, options.bundle, kSampleRate, kBlockSize, ZIROD_LV2_URI);
 
         if (loadError.isNotEmpty())
         {

@@ -274,3 +274,58 @@ TEST (RenderSound, NotesFarBeyondTheEndNeitherWrapRoundNorSoundAtOnce)
             EXPECT_EQ (result.peak, 0.0f);
     }
 }
+
+// The command bounces straight into the WAV file's bytes, block by block; the file holds
+// exactly the take that the performance plays, whatever the depth, and however it ends.
+TEST (RenderSound, TheFileHoldsTheTakeThePerformancePlays)
+{
+    const struct
+    {
+        int bits;
+        double maxSeconds;
+        double rate;
+    } cases[] = { { 16, 120.0, 48000.0 }, { 24, 120.0, 44100.0 }, { 32, 120.0, 96000.0 }, { 24, 0.7, 48000.0 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("bits " + std::to_string (c.bits) + ", rate " + std::to_string (c.rate) + ", at most "
+                      + std::to_string (c.maxSeconds) + " s");
+        zirod::RenderOptions options;
+        options.bitDepth = c.bits;
+        options.maxSeconds = c.maxSeconds;
+        options.sampleRate = c.rate;
+        const auto performance = zirod::singleNote (options, 0.5);
+
+        const auto prepared = [] {
+            auto processor = std::make_unique<ZereRiserProcessor>();
+            processor->setVoiceSeeds (4);
+            zirod::applySetting (*processor, "length", "1/4");
+            return processor;
+        };
+
+        auto played = prepared();
+        const auto take = zirod::renderPerformance (*played, performance, options);
+
+        juce::MemoryBlock expected;
+        {
+            juce::WavAudioFormat format;
+            std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (
+                new juce::MemoryOutputStream (expected, false), c.rate, 2, c.bits, {}, 0));
+            ASSERT_NE (writer, nullptr);
+            ASSERT_TRUE (writer->writeFromAudioSampleBuffer (take.audio, 0, take.audio.getNumSamples()));
+        }
+
+        auto bounced = prepared();
+        juce::MemoryBlock wav;
+        juce::String error;
+        const auto result = zirod::bounceToWav (*bounced, performance, options, wav, error);
+
+        EXPECT_TRUE (error.isEmpty()) << error;
+        EXPECT_GT (take.audio.getNumSamples(), 0);
+        EXPECT_TRUE (wav == expected) << wav.getSize() << " bytes against " << expected.getSize();
+        EXPECT_EQ (result.seconds, take.seconds);
+        EXPECT_EQ (result.peak, take.peak);
+        EXPECT_EQ (result.rms, take.rms);
+        EXPECT_EQ (result.hitMaxLength, take.hitMaxLength);
+    }
+}

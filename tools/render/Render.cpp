@@ -13,6 +13,10 @@
 #include <limits>
 #include <ostream>
 
+#if JUCE_LINUX
+ #include <sys/mman.h>
+#endif
+
 namespace zirod
 {
 
@@ -150,130 +154,237 @@ namespace zirod
         return performance;
     }
 
+    namespace
+    {
+        /** The bounce's loop: the performance played through the processor block by block
+        until its tail has fallen silent, each block played into what the take gives and
+        handed back to it. A take has `reserve (expected, most)` (samples),
+        `blockAt (position, samples)` (the buffer to play into) and `keep (block)`. */
+        template <typename Take>
+        RenderResult play (ZereRiserProcessor& processor, const Performance& performance, const RenderOptions& options,
+                           const std::function<void (double)>& progress, Take& take)
+        {
+            const double rate = options.sampleRate;
+            const double tempo = options.tempo.value_or (performance.fileTempo > 0.0 ? performance.fileTempo : 120.0);
+
+            FixedPlayHead playHead;
+            playHead.info.setBpm (tempo);
+            playHead.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { options.numerator, options.denominator });
+            playHead.info.setIsPlaying (true);
+
+            processor.setPlayHead (&playHead);
+            processor.setVoicePath (options.voiceByVoice ? riser::VoiceBank::Path::Scalar : riser::VoiceBank::Path::Lanes);
+            processor.setPlayConfigDetails (0, 2, rate, kBlockSize);
+            processor.prepareToPlay (rate, kBlockSize);
+
+            // at most an hour at 192 kHz: an int. Events are placed in 64 bits, as a MIDI file or
+            // a long --hold may put them far beyond that; those past the end never play.
+            const int maxSamples = (int) std::ceil (options.maxSeconds * rate);
+            const double lastEvent = performance.events.getEndTime();
+            const auto sampleOf = [rate] (double seconds) {
+                return (juce::int64) std::ceil (juce::jlimit (0.0, 1.0e15, seconds * rate));
+            };
+            const auto lastEventSample = sampleOf (lastEvent);
+
+            // a rough expectation for the progress bar: the events, the release and a reverb tail
+            const double expectedSeconds = juce::jmin (options.maxSeconds,
+                                                       lastEvent + (double) processor.readParams().release + 3.0);
+
+            // the take is sized once for what is expected, the hall's tail included
+            take.reserve (juce::jmin (maxSamples, (int) std::ceil ((expectedSeconds + kHallTailSeconds) * rate)), maxSamples);
+
+            RenderResult result;
+            juce::MidiBuffer midi;
+            int position = 0, nextEvent = 0, silentSamples = 0;
+            const int silentStretch = (int) (kSilentStretchSeconds * rate);
+            double sumOfSquares = 0.0;
+
+            while (position < maxSamples)
+            {
+                const int numSamples = juce::jmin (kBlockSize, maxSamples - position);
+
+                midi.clear();
+
+                while (nextEvent < performance.events.getNumEvents())
+                {
+                    const auto& message = performance.events.getEventPointer (nextEvent)->message;
+                    const auto at = sampleOf (message.getTimeStamp());
+
+                    if (at >= position + numSamples)
+                        break;
+
+                    midi.addEvent (message, (int) juce::jmax ((juce::int64) 0, at - position));
+                    ++nextEvent;
+                }
+
+                playHead.info.setTimeInSamples (position);
+                playHead.info.setTimeInSeconds (position / rate);
+
+                auto block = take.blockAt (position, numSamples);
+                processor.processBlock (block, midi);
+
+                float blockPeak = 0.0f;
+
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    blockPeak = juce::jmax (blockPeak, block.getMagnitude (ch, 0, numSamples));
+
+                    for (int i = 0; i < numSamples; ++i)
+                        sumOfSquares += (double) block.getSample (ch, i) * block.getSample (ch, i);
+                }
+
+                if (! take.keep (block))
+                {
+                    result.failed = true;
+                    break;
+                }
+
+                result.peak = juce::jmax (result.peak, blockPeak);
+                position += numSamples;
+
+                const bool eventsDone = position >= lastEventSample && nextEvent >= performance.events.getNumEvents();
+                const bool voicesDone = ! zirod::PublishedSweep::decode (processor.sweepPosition.load()).isSounding();
+                silentSamples = (eventsDone && voicesDone && blockPeak < kSilence) ? silentSamples + numSamples : 0;
+
+                if (progress)
+                    progress (juce::jmin (1.0, position / rate / juce::jmax (expectedSeconds, 0.001)));
+
+                if (silentSamples >= silentStretch)
+                    break;
+            }
+
+            processor.setPlayHead (nullptr);
+
+            result.hitMaxLength = position >= maxSamples;
+            result.seconds = position / rate;
+            result.rms = position > 0 ? (float) std::sqrt (sumOfSquares / (2.0 * position)) : 0.0f;
+            return result;
+        }
+
+        /** The whole take in one buffer of floats, which the processor plays straight into.
+        A take longer than expected grows by half; the end only shortens it. */
+        struct FloatTake
+        {
+            juce::AudioBuffer<float>& audio;
+            int length = 0, most = 0;
+
+            void reserve (int expected, int mostSamples)
+            {
+                most = mostSamples;
+                audio.setSize (2, expected);
+            }
+
+            juce::AudioBuffer<float> blockAt (int position, int numSamples)
+            {
+                if (audio.getNumSamples() < position + numSamples)
+                    audio.setSize (2, juce::jmin (most, juce::jmax (position + numSamples, audio.getNumSamples() * 3 / 2)), true, false);
+
+                return { audio.getArrayOfWritePointers(), 2, position, numSamples };
+            }
+
+            bool keep (const juce::AudioBuffer<float>& block)
+            {
+                length += block.getNumSamples();
+                return true;
+            }
+        };
+
+        /** Fresh memory costs a fault of the system's per page at its first touch, and in 4 KB
+        pages the take's ten megabytes cost more than converting the audio into them: where
+        the system offers large pages (Linux's transparent huge pages, in "madvise" mode
+        by default), the take asks for them. Elsewhere, or refused, nothing changes. */
+        void preferLargePages ([[maybe_unused]] juce::MemoryBlock& bytes)
+        {
+#if JUCE_LINUX
+            constexpr uintptr_t page = 4096;
+            const auto start = (reinterpret_cast<uintptr_t> (bytes.getData()) + page - 1) & ~(page - 1);
+            const auto end = reinterpret_cast<uintptr_t> (bytes.getData()) + bytes.getSize();
+
+            if (end > start)
+                ::madvise (reinterpret_cast<void*> (start), end - start, MADV_HUGEPAGE);
+#endif
+        }
+
+        /** The take as the bytes of a WAV file: each block is played into one small buffer
+        and written on at once, so that the floats of the whole take are never held. */
+        struct WavTake
+        {
+            juce::AudioFormatWriter& writer;
+            juce::MemoryBlock& bytes;
+            int bytesPerFrame;
+            juce::AudioBuffer<float> scratch { 2, kBlockSize };
+
+            void reserve (int expected, int)
+            {
+                // room for the header and the expected audio, so the bytes grow only past it
+                bytes.ensureSize ((size_t) 256 + (size_t) expected * (size_t) bytesPerFrame);
+                preferLargePages (bytes);
+            }
+
+            juce::AudioBuffer<float> blockAt (int, int numSamples)
+            {
+                return { scratch.getArrayOfWritePointers(), 2, 0, numSamples };
+            }
+
+            bool keep (const juce::AudioBuffer<float>& block)
+            {
+                return writer.writeFromAudioSampleBuffer (block, 0, block.getNumSamples());
+            }
+        };
+
+        /** A writer of WAV files at the rate and depth, or null. */
+        std::unique_ptr<juce::AudioFormatWriter> wavWriterFor (juce::OutputStream* stream, double sampleRate,
+                                                               int numChannels, int bitDepth)
+        {
+            juce::WavAudioFormat format;
+            return std::unique_ptr<juce::AudioFormatWriter> (
+                format.createWriterFor (stream, sampleRate, (unsigned int) numChannels, bitDepth, {}, 0));
+        }
+
+        juce::String cannotWriteWav (int bitDepth, double sampleRate)
+        {
+            return "cannot write a " + juce::String (bitDepth) + "-bit WAV file at " + juce::String (sampleRate) + " Hz";
+        }
+    }
+
     RenderResult renderPerformance (ZereRiserProcessor& processor,
                                     const Performance& performance,
                                     const RenderOptions& options,
                                     const std::function<void (double)>& progress)
     {
-        const double rate = options.sampleRate;
-        const double tempo = options.tempo.value_or (performance.fileTempo > 0.0 ? performance.fileTempo : 120.0);
-
-        FixedPlayHead playHead;
-        playHead.info.setBpm (tempo);
-        playHead.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { options.numerator, options.denominator });
-        playHead.info.setIsPlaying (true);
-
-        processor.setPlayHead (&playHead);
-        processor.setVoicePath (options.voiceByVoice ? riser::VoiceBank::Path::Scalar : riser::VoiceBank::Path::Lanes);
-        processor.setPlayConfigDetails (0, 2, rate, kBlockSize);
-        processor.prepareToPlay (rate, kBlockSize);
-
-        // at most an hour at 192 kHz: an int. Events are placed in 64 bits, as a MIDI file or
-        // a long --hold may put them far beyond that; those past the end never play.
-        const int maxSamples = (int) std::ceil (options.maxSeconds * rate);
-        const double lastEvent = performance.events.getEndTime();
-        const auto sampleOf = [rate] (double seconds) {
-            return (juce::int64) std::ceil (juce::jlimit (0.0, 1.0e15, seconds * rate));
-        };
-        const auto lastEventSample = sampleOf (lastEvent);
-
-        // a rough expectation for the progress bar: the events, the release and a reverb tail
-        const double expectedSeconds = juce::jmin (options.maxSeconds,
-                                                   lastEvent + (double) processor.readParams().release + 3.0);
-
-        // The whole take in one buffer, sized once for what is expected: growing it as the
-        // take went on copied it over and over into fresh memory, which cost more than the
-        // rendering. A take longer than expected grows by half; the end only shortens it.
-        RenderResult result;
-        result.audio.setSize (2, juce::jmin (maxSamples, (int) std::ceil ((expectedSeconds + kHallTailSeconds) * rate)));
-
-        juce::MidiBuffer midi;
-        int position = 0, nextEvent = 0, silentSamples = 0;
-        const int silentStretch = (int) (kSilentStretchSeconds * rate);
-        double sumOfSquares = 0.0;
-
-        while (position < maxSamples)
-        {
-            const int numSamples = juce::jmin (kBlockSize, maxSamples - position);
-
-            midi.clear();
-
-            while (nextEvent < performance.events.getNumEvents())
-            {
-                const auto& message = performance.events.getEventPointer (nextEvent)->message;
-                const auto at = sampleOf (message.getTimeStamp());
-
-                if (at >= position + numSamples)
-                    break;
-
-                midi.addEvent (message, (int) juce::jmax ((juce::int64) 0, at - position));
-                ++nextEvent;
-            }
-
-            playHead.info.setTimeInSamples (position);
-            playHead.info.setTimeInSeconds (position / rate);
-
-            if (result.audio.getNumSamples() < position + numSamples)
-                result.audio.setSize (2, juce::jmin (maxSamples, juce::jmax (position + numSamples, result.audio.getNumSamples() * 3 / 2)),
-                                      true, false);
-
-            // the processor plays straight into the take
-            juce::AudioBuffer<float> block (result.audio.getArrayOfWritePointers(), 2, position, numSamples);
-            processor.processBlock (block, midi);
-
-            float blockPeak = 0.0f;
-
-            for (int ch = 0; ch < 2; ++ch)
-            {
-                blockPeak = juce::jmax (blockPeak, block.getMagnitude (ch, 0, numSamples));
-
-                for (int i = 0; i < numSamples; ++i)
-                    sumOfSquares += (double) block.getSample (ch, i) * block.getSample (ch, i);
-            }
-
-            result.peak = juce::jmax (result.peak, blockPeak);
-            position += numSamples;
-
-            const bool eventsDone = position >= lastEventSample && nextEvent >= performance.events.getNumEvents();
-            const bool voicesDone = ! zirod::PublishedSweep::decode (processor.sweepPosition.load()).isSounding();
-            silentSamples = (eventsDone && voicesDone && blockPeak < kSilence) ? silentSamples + numSamples : 0;
-
-            if (progress)
-                progress (juce::jmin (1.0, position / rate / juce::jmax (expectedSeconds, 0.001)));
-
-            if (silentSamples >= silentStretch)
-                break;
-        }
-
-        processor.setPlayHead (nullptr);
-
-        result.hitMaxLength = position >= maxSamples;
-        result.audio.setSize (2, position, true, false, true);
-        result.seconds = position / rate;
-        result.rms = position > 0 ? (float) std::sqrt (sumOfSquares / (2.0 * position)) : 0.0f;
+        juce::AudioBuffer<float> audio;
+        FloatTake take { audio };
+        auto result = play (processor, performance, options, progress, take);
+        audio.setSize (2, take.length, true, false, true);
+        result.audio = std::move (audio);
         return result;
     }
 
-    juce::String encodeWav (const juce::AudioBuffer<float>& audio, double sampleRate, int bitDepth, juce::MemoryBlock& wav)
+    RenderResult bounceToWav (ZereRiserProcessor& processor, const Performance& performance, const RenderOptions& options,
+                              juce::MemoryBlock& wav, juce::String& error, const std::function<void (double)>& progress)
     {
         wav.reset();
         auto* stream = new juce::MemoryOutputStream (wav, false);
-        juce::WavAudioFormat format;
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            format.createWriterFor (stream, sampleRate, (unsigned int) audio.getNumChannels(), bitDepth, {}, 0));
+        auto writer = wavWriterFor (stream, options.sampleRate, 2, options.bitDepth);
 
         if (writer == nullptr)
         {
             delete stream;
-            return "cannot write a " + juce::String (bitDepth) + "-bit WAV file at " + juce::String (sampleRate) + " Hz";
+            error = cannotWriteWav (options.bitDepth, options.sampleRate);
+            return {};
         }
 
-        // the writer owns the stream, and completes the header when it goes
-        if (! writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
-            return "cannot make the WAV file (out of memory?)";
+        WavTake take { *writer, wav, 2 * options.bitDepth / 8 };
+        auto result = play (processor, performance, options, progress, take);
 
+        // the writer owns the stream, and completes the header when it goes; the stream
+        // then cuts the bytes to what was written
         writer.reset();
-        return {};
+
+        if (result.failed)
+            error = "cannot make the WAV file (out of memory?)";
+
+        return result;
     }
 
     namespace
@@ -400,7 +511,9 @@ namespace zirod
         }
 
         const bool showProgress = interactive && ! options.quiet;
-        auto result = renderPerformance (processor, performance, options, [&] (double fraction) {
+        juce::MemoryBlock wav;
+        juce::String wavError;
+        const auto result = bounceToWav (processor, performance, options, wav, wavError, [&] (double fraction) {
             if (showProgress)
                 drawProgressBar (err, fraction);
         });
@@ -411,10 +524,8 @@ namespace zirod
             err << "\n";
         }
 
-        juce::MemoryBlock wav;
-
-        if (auto error = encodeWav (result.audio, options.sampleRate, options.bitDepth, wav); error.isNotEmpty())
-            return fail (cannotWrite, error);
+        if (wavError.isNotEmpty())
+            return fail (cannotWrite, wavError);
 
         // with the sound on standard output, the summary goes with the messages
         const bool toStandardOutput = namesStandardOutput (options.output);

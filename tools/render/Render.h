@@ -37,6 +37,7 @@ namespace zirod
         float peak = 0.0f;
         float rms = 0.0f;
         bool hitMaxLength = false;
+        bool failed = false;   // the take could not keep a block: it ends there
     };
 
     /** Plays the performance through the processor at the options' rate, tempo and time
@@ -47,12 +48,15 @@ namespace zirod
                                     const RenderOptions& options,
                                     const std::function<void (double)>& progress = {});
 
+    /** The same bounce straight into the bytes of a WAV file at the options' rate and
+    depth, as the command writes it: the floats of the whole take are never held (the
+    result's audio stays empty). `error` receives what went wrong, if anything. */
+    RenderResult bounceToWav (ZereRiserProcessor& processor, const Performance& performance, const RenderOptions& options,
+                              juce::MemoryBlock& wav, juce::String& error,
+                              const std::function<void (double)>& progress = {});
+
     /** The single note of the options: a note-on at 0 and its note-off after the hold time. */
     Performance singleNote (const RenderOptions& options, double riserSeconds);
-
-    /** The audio as the bytes of a WAV file, for deliverOutput. Returns an error message,
-    or an empty string. */
-    juce::String encodeWav (const juce::AudioBuffer<float>& audio, double sampleRate, int bitDepth, juce::MemoryBlock& wav);
 
     /** The factory presets by group, a line each: what --list-presets prints. */
     juce::String presetListing();
