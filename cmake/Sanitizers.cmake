@@ -27,10 +27,11 @@ if (ZIROD_SANITIZER)
         list (APPEND ZIROD_SANITIZER_FLAGS
             -fsanitize=float-cast-overflow
             -fno-sanitize-recover=all
-            # the one finding inside the framework (tests/sanitizers/ubsan.supp) is
+            # the findings inside the framework (tests/sanitizers/ubsan.supp) are
             # suppressed by file, and suppressions apply only to recoverable checks;
-            # halt_on_error still stops the program on any other report of this kind
-            -fsanitize-recover=nonnull-attribute)
+            # halt_on_error still stops the program on any other report of these kinds,
+            # and the tests fail on any report they print
+            -fsanitize-recover=nonnull-attribute,bounds)
     endif()
 
     add_compile_options (${ZIROD_SANITIZER_FLAGS})

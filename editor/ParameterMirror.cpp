@@ -99,9 +99,11 @@ void ParameterMirror::setValue (float newValue)
 
 void ParameterMirror::OriginalListener::parameterValueChanged (int, float)
 {
-    // the audio thread (a host's automation) must not wait here: the poll picks it up
+    // the audio thread (a host's automation) must not wait here: the poll picks it up.
+    // On the message thread the controls follow right after this call, outside the
+    // listener lock that the audio thread may be waiting for.
     if (juce::MessageManager::existsAndIsCurrentThread())
-        mirror.poll();
+        triggerAsyncUpdate();
 }
 
 void ParameterMirror::GestureForwarder::parameterGestureChanged (int, bool gestureIsStarting)

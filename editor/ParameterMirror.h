@@ -11,9 +11,11 @@
     loop's socket, inside the audio thread's block. The mirror hears the parameter too,
     but on any thread but the message thread it does nothing at all: it reads the
     parameter's value (one atomic load) 30 times a second on the message thread and
-    tells its attachments there. A change made on the message thread reaches them at
-    once. What a control sets goes to the processor's parameter, host notification and
-    gestures included.
+    tells its attachments there. A change made on the message thread reaches them on
+    the message loop's next turn, not inside the parameter's listener call: the
+    framework holds the parameter's listener lock through that call, and a host's
+    automation on the audio thread takes the same lock. What a control sets goes to the
+    processor's parameter, host notification and gestures included.
 
     Range, steps, texts and name are the parameter's own. Message thread only. */
 class ParameterMirror final : public juce::RangedAudioParameter
@@ -45,13 +47,15 @@ public:
     const juce::NormalisableRange<float>& getNormalisableRange() const override { return original.getNormalisableRange(); }
 
 private:
-    /** Hears the parameter: polls at once on the message thread, and does nothing on
-        any other. */
-    struct OriginalListener final : juce::AudioProcessorParameter::Listener
+    /** Hears the parameter: on the message thread asks for a poll once the listener
+        call is over, and does nothing on any other. */
+    struct OriginalListener final : juce::AudioProcessorParameter::Listener,
+                                    private juce::AsyncUpdater
     {
         explicit OriginalListener (ParameterMirror& m) : mirror (m) {}
         void parameterValueChanged (int, float) override;
         void parameterGestureChanged (int, bool) override {}
+        void handleAsyncUpdate() override { mirror.poll(); }
         ParameterMirror& mirror;
     };
 

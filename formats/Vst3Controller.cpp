@@ -8,7 +8,6 @@
 #include "Vst3Forwarding.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -19,20 +18,21 @@ namespace
 {
     using namespace Steinberg;
 
-    using zirod::vst3::sameIid;
+    using zirod::vst3::interfaceOf;
+    using zirod::vst3::offerOrPassOn;
 
     /** Every interface of the framework's controller that a host asks for is offered
         here, each call passed on; only the parameters' flags differ. Interfaces it does
         not know are the framework's own. */
-    class ControllerWithHiddenMidiParameters final : public Vst::IEditController,
-                                                     public Vst::IEditController2,
-                                                     public Vst::IMidiMapping,
-                                                     public zirod::vst3::ForwardedUnitInfo,
-                                                     public zirod::vst3::ForwardedConnectionPoint
+    class ControllerWithHiddenMidiParameters : public Vst::IEditController,
+                                               public Vst::IEditController2,
+                                               public Vst::IMidiMapping,
+                                               public zirod::vst3::ForwardedUnitInfo,
+                                               public zirod::vst3::ForwardedConnectionPoint
     {
     public:
         /** Takes over one reference to the framework's controller. */
-        explicit ControllerWithHiddenMidiParameters (FUnknown* frameworkController) : inner (frameworkController)
+        explicit ControllerWithHiddenMidiParameters (FUnknown* frameworkController) : inner (owned (frameworkController))
         {
             controller = queried<Vst::IEditController>();
             controller2 = queried<Vst::IEditController2>();
@@ -50,27 +50,8 @@ namespace
         //==============================================================================
         tresult PLUGIN_API queryInterface (const TUID wanted, void** obj) override
         {
-            if (sameIid (wanted, FUnknown::iid) || sameIid (wanted, IPluginBase::iid) || sameIid (wanted, Vst::IEditController::iid))
-                return handOut (static_cast<Vst::IEditController*> (this), obj);
-
-            if (sameIid (wanted, Vst::IEditController2::iid)) return handOut (static_cast<Vst::IEditController2*> (this), obj);
-            if (sameIid (wanted, Vst::IMidiMapping::iid)) return handOut (static_cast<Vst::IMidiMapping*> (this), obj);
-            if (sameIid (wanted, Vst::IUnitInfo::iid)) return handOut (static_cast<Vst::IUnitInfo*> (this), obj);
-            if (sameIid (wanted, Vst::IConnectionPoint::iid)) return handOut (static_cast<Vst::IConnectionPoint*> (this), obj);
-
-            return inner->queryInterface (wanted, obj);
-        }
-
-        uint32 PLUGIN_API addRef() override { return (uint32) ++refCount; }
-
-        uint32 PLUGIN_API release() override
-        {
-            const auto remaining = --refCount;
-
-            if (remaining == 0)
-                delete this;
-
-            return (uint32) remaining;
+            return offerOrPassOn<Vst::IEditController, Vst::IEditController2, Vst::IMidiMapping, Vst::IUnitInfo,
+                                 Vst::IConnectionPoint> (*this, *inner, wanted, obj);
         }
 
         //==============================================================================
@@ -128,16 +109,10 @@ namespace
             return midiMapping->getMidiControllerAssignment (bus, channel, number, id);
         }
 
-        //==============================================================================
-
-        //==============================================================================
+    protected:
+        ~ControllerWithHiddenMidiParameters() = default;   // at the last release (Counted)
 
     private:
-        ~ControllerWithHiddenMidiParameters()
-        {
-            inner->release();
-        }
-
         /** Whether the controller's MIDI mapping hands this parameter a controller of some
             channel. The mapping is complete once the controller lists its parameters, so
             it is read again only when their number changes. */
@@ -170,24 +145,15 @@ namespace
         template <typename Interface>
         Interface* queried()
         {
-            return zirod::vst3::interfaceOf<Interface> (*inner);
+            return interfaceOf<Interface> (*inner);
         }
 
-        template <typename Interface>
-        tresult handOut (Interface* self, void** obj)
-        {
-            addRef();
-            *obj = self;
-            return kResultOk;
-        }
-
-        FUnknown* inner;
+        IPtr<FUnknown> inner;
         Vst::IEditController* controller = nullptr;
         Vst::IEditController2* controller2 = nullptr;
         Vst::IMidiMapping* midiMapping = nullptr;
         std::vector<Vst::ParamID> midiControllerIds;
         int32 idsReadAtCount = -1;
-        std::atomic<int> refCount { 1 };
     };
 }
 
@@ -195,7 +161,7 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 Steinberg::FUnknown* zirod::withHiddenMidiControllerParameters (Steinberg::FUnknown* frameworkController)
 {
-    auto* wrapped = new ControllerWithHiddenMidiParameters (frameworkController);
+    auto* wrapped = new zirod::vst3::Counted<ControllerWithHiddenMidiParameters> (frameworkController);
 
     if (wrapped->isComplete())
         return static_cast<Steinberg::Vst::IEditController*> (wrapped);

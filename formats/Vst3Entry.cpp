@@ -16,7 +16,6 @@
 
 #include "Vst3Forwarding.h"
 
-#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -36,7 +35,11 @@ namespace
 {
     using namespace Steinberg;
 
-    using zirod::vst3::sameIid;
+    using zirod::vst3::Counted;
+    using zirod::vst3::handOut;
+    using zirod::vst3::interfaceOf;
+    using zirod::vst3::isOneOf;
+    using zirod::vst3::offerOrPassOn;
 
     /** Reads a host's stream from its start, all of it or a little more than the door
         takes (which it then refuses). Some hosts report a status other than success
@@ -66,15 +69,15 @@ namespace
         framework's component offers is offered here too, each call passed on, so that
         a host reaches the component through this object whichever interface it asks
         for; interfaces it does not know are the framework's own. */
-    class GuardedComponent final : public Vst::IComponent,
-                                   public Vst::IAudioProcessor,
-                                   public zirod::vst3::ForwardedUnitInfo,
-                                   public zirod::vst3::ForwardedConnectionPoint,
-                                   public Vst::IProcessContextRequirements
+    class GuardedComponent : public Vst::IComponent,
+                             public Vst::IAudioProcessor,
+                             public zirod::vst3::ForwardedUnitInfo,
+                             public zirod::vst3::ForwardedConnectionPoint,
+                             public Vst::IProcessContextRequirements
     {
     public:
         /** Takes over one reference to the framework's component. */
-        explicit GuardedComponent (FUnknown* frameworkComponent) : inner (frameworkComponent)
+        explicit GuardedComponent (FUnknown* frameworkComponent) : inner (owned (frameworkComponent))
         {
             component = queried<Vst::IComponent>();
             processor = queried<Vst::IAudioProcessor>();
@@ -92,28 +95,9 @@ namespace
         //==============================================================================
         tresult PLUGIN_API queryInterface (const TUID wanted, void** obj) override
         {
-            if (sameIid (wanted, FUnknown::iid) || sameIid (wanted, IPluginBase::iid) || sameIid (wanted, Vst::IComponent::iid))
-                return handOut (static_cast<Vst::IComponent*> (this), obj);
-
-            if (sameIid (wanted, Vst::IAudioProcessor::iid)) return handOut (static_cast<Vst::IAudioProcessor*> (this), obj);
-            if (sameIid (wanted, Vst::IUnitInfo::iid)) return handOut (static_cast<Vst::IUnitInfo*> (this), obj);
-            if (sameIid (wanted, Vst::IConnectionPoint::iid)) return handOut (static_cast<Vst::IConnectionPoint*> (this), obj);
-            if (sameIid (wanted, Vst::IProcessContextRequirements::iid)) return handOut (static_cast<Vst::IProcessContextRequirements*> (this), obj);
-
-            // the framework's private ones, asked for by its own edit controller
-            return inner->queryInterface (wanted, obj);
-        }
-
-        uint32 PLUGIN_API addRef() override { return (uint32) ++refCount; }
-
-        uint32 PLUGIN_API release() override
-        {
-            const auto remaining = --refCount;
-
-            if (remaining == 0)
-                delete this;
-
-            return (uint32) remaining;
+            // the framework's private ones go to its component: its own edit controller asks for them
+            return offerOrPassOn<Vst::IComponent, Vst::IAudioProcessor, Vst::IUnitInfo, Vst::IConnectionPoint,
+                                 Vst::IProcessContextRequirements> (*this, *inner, wanted, obj);
         }
 
         //==============================================================================
@@ -170,80 +154,44 @@ namespace
         uint32 PLUGIN_API getTailSamples() override { return processor->getTailSamples(); }
 
         //==============================================================================
-
-        //==============================================================================
-
         uint32 PLUGIN_API getProcessContextRequirements() override { return contextRequirements->getProcessContextRequirements(); }
 
-    private:
-        ~GuardedComponent()
-        {
-            inner->release();
-        }
+    protected:
+        ~GuardedComponent() = default;   // at the last release (Counted)
 
+    private:
         template <typename Interface>
         Interface* queried()
         {
-            return zirod::vst3::interfaceOf<Interface> (*inner);
+            return interfaceOf<Interface> (*inner);
         }
 
-        template <typename Interface>
-        tresult handOut (Interface* self, void** obj)
-        {
-            addRef();
-            *obj = self;
-            return kResultOk;
-        }
-
-        FUnknown* inner;
+        IPtr<FUnknown> inner;
         Vst::IComponent* component = nullptr;
         Vst::IAudioProcessor* processor = nullptr;
         Vst::IProcessContextRequirements* contextRequirements = nullptr;
-        std::atomic<int> refCount { 1 };
     };
 
     class GuardedFactory;
     GuardedFactory* guardedFactory = nullptr;   // while a host holds it
 
     /** The framework's factory, making every audio component a guarded one. */
-    class GuardedFactory final : public IPluginFactory3
+    class GuardedFactory : public IPluginFactory3
     {
     public:
-        explicit GuardedFactory (IPluginFactory* frameworkFactory) : inner (frameworkFactory)
+        explicit GuardedFactory (IPluginFactory* frameworkFactory)
+            : inner (owned (frameworkFactory)),
+              inner3 (interfaceOf<IPluginFactory3> (*inner))
         {
-            void* obj = nullptr;
-
-            if (inner->queryInterface (IPluginFactory3::iid, &obj) == kResultOk && obj != nullptr)
-            {
-                inner3 = static_cast<IPluginFactory3*> (obj);
-                inner3->release();
-            }
         }
 
         tresult PLUGIN_API queryInterface (const TUID wanted, void** obj) override
         {
-            if (sameIid (wanted, FUnknown::iid) || sameIid (wanted, IPluginFactory::iid)
-                || sameIid (wanted, IPluginFactory2::iid) || sameIid (wanted, IPluginFactory3::iid))
-            {
-                addRef();
-                *obj = static_cast<IPluginFactory3*> (this);
-                return kResultOk;
-            }
+            if (isOneOf<FUnknown, IPluginFactory, IPluginFactory2, IPluginFactory3> (wanted))
+                return handOut<IPluginFactory3> (*this, obj);
 
             *obj = nullptr;
             return kNoInterface;
-        }
-
-        uint32 PLUGIN_API addRef() override { return (uint32) ++refCount; }
-
-        uint32 PLUGIN_API release() override
-        {
-            const auto remaining = --refCount;
-
-            if (remaining == 0)
-                delete this;
-
-            return (uint32) remaining;
         }
 
         tresult PLUGIN_API getFactoryInfo (PFactoryInfo* info) override { return inner3->getFactoryInfo (info); }
@@ -283,7 +231,7 @@ namespace
                 return result;
             }
 
-            auto* guarded = new GuardedComponent (static_cast<FUnknown*> (created));
+            auto* guarded = new Counted<GuardedComponent> (static_cast<FUnknown*> (created));
 
             // without every interface to pass calls on to, no component at all
             const auto result = guarded->isComplete() ? guarded->queryInterface (wanted, obj) : kNoInterface;
@@ -291,15 +239,14 @@ namespace
             return result;
         }
 
-    private:
-        ~GuardedFactory()
+    protected:
+        ~GuardedFactory()   // at the last release (Counted)
         {
             if (guardedFactory == this)
                 guardedFactory = nullptr;
-
-            inner->release();
         }
 
+    private:
         /** The category of the class the framework's factory makes under this ID
             (empty for one it does not make). */
         std::string categoryOf (FIDString cid)
@@ -314,9 +261,8 @@ namespace
             return {};
         }
 
-        IPluginFactory* inner;
+        IPtr<IPluginFactory> inner;
         IPluginFactory3* inner3 = nullptr;
-        std::atomic<int> refCount { 1 };
     };
 }
 
@@ -332,7 +278,7 @@ extern "C" SMTG_EXPORT_SYMBOL Steinberg::IPluginFactory* PLUGIN_API GetPluginFac
         if (framework == nullptr)
             return nullptr;
 
-        guardedFactory = new GuardedFactory (framework);
+        guardedFactory = new zirod::vst3::Counted<GuardedFactory> (framework);
     }
     else
     {

@@ -1,9 +1,10 @@
 #pragma once
 
-// What the VST3 entry point's wrappers around the framework's objects share: each offers
-// the framework object's interfaces and passes their calls on, changing only what it is
-// for. Include after the SDK's headers (juce_VST3Headers.h).
+// What the VST3 entry point's wrappers around the framework's objects share: each counts
+// its own references, offers the framework object's interfaces and passes their calls on,
+// changing only what it is for. Include after the SDK's headers (juce_VST3Headers.h).
 
+#include <atomic>
 #include <cstring>
 
 namespace zirod::vst3
@@ -11,6 +12,13 @@ namespace zirod::vst3
     inline bool sameIid (const Steinberg::TUID a, const Steinberg::TUID b)
     {
         return std::memcmp (a, b, sizeof (Steinberg::TUID)) == 0;
+    }
+
+    /** Whether the interface asked for is one of Interfaces. */
+    template <typename... Interfaces>
+    bool isOneOf (const Steinberg::TUID wanted)
+    {
+        return (sameIid (wanted, Interfaces::iid) || ...);
     }
 
     /** The wrapped object's interface, without a reference of its own: the one the
@@ -28,7 +36,59 @@ namespace zirod::vst3
         return found;
     }
 
+    /** Gives a host the wrapper as Interface, with a reference of the host's own. */
+    template <typename Interface, typename Wrapper>
+    Steinberg::tresult handOut (Wrapper& wrapper, void** obj)
+    {
+        auto* offered = static_cast<Interface*> (&wrapper);
+        offered->addRef();
+        *obj = offered;
+        return Steinberg::kResultOk;
+    }
+
+    /** A wrapper's queryInterface: it offers itself as each of its interfaces (the first
+        also as FUnknown and IPluginBase), and leaves any other to the framework's object
+        it wraps, whose private interfaces the framework's other half asks for. */
+    template <typename First, typename... Others, typename Wrapper>
+    Steinberg::tresult offerOrPassOn (Wrapper& wrapper, Steinberg::FUnknown& inner, const Steinberg::TUID wanted, void** obj)
+    {
+        if (isOneOf<Steinberg::FUnknown, Steinberg::IPluginBase, First> (wanted))
+            return handOut<First> (wrapper, obj);
+
+        Steinberg::tresult result = Steinberg::kNoInterface;
+        const bool offered = ((isOneOf<Others> (wanted) && (result = handOut<Others> (wrapper, obj)) == Steinberg::kResultOk) || ...);
+
+        return offered ? result : inner.queryInterface (wanted, obj);
+    }
+
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor")
+
+    /** A wrapper with its reference counting: one reference when made, deleted at the
+        last release. The wrapper itself implements every interface but addRef and
+        release, which its interfaces share; make it with new Counted<Wrapper> (...). */
+    template <typename Wrapper>
+    class Counted final : public Wrapper
+    {
+    public:
+        using Wrapper::Wrapper;
+
+        Steinberg::uint32 PLUGIN_API addRef() override { return (Steinberg::uint32) ++refCount; }
+
+        Steinberg::uint32 PLUGIN_API release() override
+        {
+            const auto remaining = --refCount;
+
+            if (remaining == 0)
+                delete this;
+
+            return (Steinberg::uint32) remaining;
+        }
+
+    private:
+        ~Counted() = default;
+
+        std::atomic<int> refCount { 1 };
+    };
 
     /** The unit and program-list interface, every call passed on (the wrapper derives
         from this instead of Vst::IUnitInfo and sets units). */

@@ -124,3 +124,44 @@ juce::SynthesiserVoice* RiserSynthesiser::findVoiceToSteal (juce::SynthesiserSou
 
     return highest != nullptr ? highest : lowest;
 }
+
+void RiserSynthesiser::handleSustainPedal (int midiChannel, bool isDown)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (midiChannel >= 1 && midiChannel <= 16)
+    {
+        const auto bit = std::uint32_t { 1 } << midiChannel;
+        sustainPedals = isDown ? (sustainPedals | bit) : (sustainPedals & ~bit);
+    }
+
+    juce::Synthesiser::handleSustainPedal (midiChannel, isDown);
+}
+
+void RiserSynthesiser::allNotesOff (int midiChannel, bool allowTailOff)
+{
+    const juce::ScopedLock sl (lock);
+
+    // stops the channel's voices (all of them for channel 0) and forgets every pedal
+    juce::Synthesiser::allNotesOff (midiChannel, allowTailOff);
+
+    for (auto* voice : voices)
+    {
+        if (midiChannel <= 0 || voice->isPlayingChannel (midiChannel))
+        {
+            voice->setKeyDown (false);
+            voice->setSustainPedalDown (false);
+        }
+    }
+
+    if (midiChannel <= 0)
+        sustainPedals = 0;
+    else if (midiChannel <= 16)
+        sustainPedals &= ~(std::uint32_t { 1 } << midiChannel);
+
+    // the other channels' pedals are still down: their held keys are already marked,
+    // so this only gives the framework its pedals back
+    for (int channel = 1; channel <= 16; ++channel)
+        if ((sustainPedals >> channel) & 1)
+            juce::Synthesiser::handleSustainPedal (channel, true);
+}

@@ -4,6 +4,7 @@
 
 #include "VoiceBank.h"
 
+#include <cstdint>
 #include <utility>
 
 /** The framework's synthesiser with the risers of all its voices rendered together in
@@ -15,6 +16,12 @@
     a voice already playing the same note first, then the oldest released voice, then
     the oldest without a key down, then the oldest; the lowest and the highest held
     notes are taken only when nothing else is left (the highest before the lowest).
+
+    All Notes Off and All Sound Off on one channel lift that channel's keys and pedal
+    and leave the other channels' pedals down. The framework's own forgets every
+    channel's sustain pedal though it stops one channel's voices: a note struck
+    afterwards on a channel whose pedal is still down would not be held, and the
+    stopped voices' keys would still count as down, out of step with their pedal.
 */
 class RiserSynthesiser : public juce::Synthesiser
 {
@@ -53,6 +60,9 @@ public:
         thread, the only thread that renders, after the voices were added. */
     const juce::SynthesiserVoice* voiceOnAudioThread (int index) const noexcept { return voices[index]; }
 
+    void handleSustainPedal (int midiChannel, bool isDown) override;
+    void allNotesOff (int midiChannel, bool allowTailOff) override;
+
 protected:
     juce::SynthesiserVoice* findVoiceToSteal (juce::SynthesiserSound* soundToPlay,
                                               int midiChannel,
@@ -64,4 +74,5 @@ protected:
 private:
     riser::VoiceBank bank;
     bool voicesSounded = false;
+    std::uint32_t sustainPedals = 0;   // bit c: channel c's sustain pedal is down (1 to 16)
 };

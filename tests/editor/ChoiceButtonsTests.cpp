@@ -115,9 +115,11 @@ TEST_F (ChoiceRow, HostAutomationMovesTheLightOnTheMessageThread)
     EXPECT_TRUE (pumpUntil ([&] { return litButtons (row) == juce::Array<int> { 2 }; }));
     EXPECT_EQ (reported, juce::Array<int> { 2 });
 
-    // and from the message thread itself, at once
+    // and from the message thread itself, once the parameter's listener call is over
+    // (the audio thread may be waiting for its lock)
     setChoice ("filter", 1);
-    EXPECT_EQ (litButtons (row), juce::Array<int> { 1 });
+    EXPECT_EQ (litButtons (row), juce::Array<int> { 2 });
+    EXPECT_TRUE (pumpUntil ([&] { return litButtons (row) == juce::Array<int> { 1 }; }));
     EXPECT_EQ (reported, juce::Array<int> ({ 2, 1 }));
 }
 

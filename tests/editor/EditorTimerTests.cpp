@@ -87,11 +87,11 @@ TEST (EditorTargetMode, FollowsHostAutomationAndClicks)
     automateFromHostThread (processor, "targetMode", 0.0f);
     EXPECT_TRUE (pumpUntil ([&] { return octavesInUse (editor); }));
 
-    // hosts that automate on the message thread reach the row at once
+    // hosts that automate on the message thread reach the row on the loop's next turn
     setPlainValue (processor, "targetMode", 1.0f);
-    EXPECT_TRUE (targetInUse (editor));
+    EXPECT_TRUE (pumpUntil ([&] { return targetInUse (editor); }));
     setPlainValue (processor, "targetMode", 0.0f);
-    EXPECT_TRUE (octavesInUse (editor));
+    EXPECT_TRUE (pumpUntil ([&] { return octavesInUse (editor); }));
 
     // a click on "Zielton" goes through the parameter and back
     Access::targetModeButtons (editor).getButton (1)->triggerClick();

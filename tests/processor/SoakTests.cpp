@@ -366,7 +366,12 @@ namespace
             if (genericEditor)
                 pause.lock();
 
-            delete editor;   // the editor tells the processor it is gone
+            // as the framework's plugin wrappers close it: the processor forgets the
+            // editor before it goes
+            if (editor != nullptr)
+                processor.editorBeingDeleted (editor);
+
+            delete editor;
             editor = nullptr;
         }
     };

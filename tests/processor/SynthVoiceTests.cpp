@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace
@@ -374,6 +375,150 @@ TEST (SynthVoice, VelocitiesOutsideTheRangeCountAsTheNearestEnd)
                 ASSERT_EQ (a.getSample (0, i), b.getSample (0, i));
         }
     }
+}
+
+//==============================================================================
+namespace
+{
+    juce::MidiBuffer controller (int channel, int number, int value)
+    {
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::controllerEvent (channel, number, value), 0);
+        return midi;
+    }
+
+    /** The voice playing the note on the channel, or null. */
+    juce::SynthesiserVoice* voicePlaying (PreparedProcessor& f, int note, int channel)
+    {
+        for (int i = 0; i < synthOf (f).getNumVoices(); ++i)
+            if (auto* v = synthOf (f).getVoice (i); v->getCurrentlyPlayingNote() == note && v->isPlayingChannel (channel))
+                return v;
+
+        return nullptr;
+    }
+
+    /** Whether the voice's riser fades out (its key, or its pedal, let go). */
+    bool isFading (const juce::SynthesiserVoice& voice)
+    {
+        return dynamic_cast<const RiserSynthesiser::RiserVoice&> (voice).engineVoice().envState == riser::Voice::Release;
+    }
+
+    constexpr int kAllSoundOff = 120, kAllNotesOff = 123, kSustainPedal = 64;
+}
+
+TEST (SynthVoice, AllNotesOffOnOneChannelLeavesTheOtherChannelsPedalsDown)
+{
+    // channel 2's pedal goes down, then one of the messages arrives; a note struck on
+    // channel 2 afterwards and let go is held by the pedal unless it was channel 2's own
+    struct PanicCase
+    {
+        const char* what;
+        int channel, number;
+        bool noteHeld;
+    };
+    const PanicCase cases[] = {
+        { "All Notes Off on another channel", 5, kAllNotesOff, true },
+        { "All Sound Off on another channel", 16, kAllSoundOff, true },
+        { "All Notes Off on the pedal's own channel", 2, kAllNotesOff, false },
+        { "All Sound Off on the pedal's own channel", 2, kAllSoundOff, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        PreparedProcessor f;
+        setPlainValue (f.processor, "play", kHoldMode);
+        setPlainValue (f.processor, "release", 6.0f);
+
+        f.run (64, controller (2, kSustainPedal, 127));
+        f.run (64, noteOn (60, 0, 2));   // held through the message: it is stopped by it or not
+        f.run (64, controller (c.channel, c.number, 0));
+
+        auto* before = voicePlaying (f, 60, 2);
+        ASSERT_NE (before, nullptr);
+        EXPECT_EQ (isFading (*before), ! c.noteHeld);
+        EXPECT_EQ (before->isKeyDown(), c.noteHeld) << "a stopped voice's key counts as up";
+
+        f.run (64, noteOn (64, 0, 2));
+        f.run (64, noteOff (64, 0, 2));
+
+        auto* struck = voicePlaying (f, 64, 2);
+        ASSERT_NE (struck, nullptr);
+        EXPECT_EQ (isFading (*struck), ! c.noteHeld);
+        EXPECT_EQ (struck->isPlayingButReleased(), ! c.noteHeld);
+
+        // the pedal going up lets the held notes go
+        f.run (64, controller (2, kSustainPedal, 0));
+        EXPECT_TRUE (isFading (*struck));
+    }
+}
+
+TEST (SynthVoice, AHeldKeyKeepsInStepWithItsChannelsPedal)
+{
+    // Random notes, pedals and panic messages on three channels (few notes, so that
+    // note-offs meet held keys). After every block each voice whose key is down must
+    // carry its channel's pedal, as the framework's note-off expects of it.
+    PreparedProcessor f (44100.0, 64);
+    setPlainValue (f.processor, "play", kHoldMode);
+    setPlainValue (f.processor, "release", 6.0f);
+
+    std::mt19937 random (2718);
+    const auto pick = [&random] (int low, int high) { return std::uniform_int_distribution<int> (low, high) (random); };
+
+    bool pedalDown[17] {};
+    int heldWithPedal = 0, heldWithout = 0;
+
+    for (int block = 0; block < 3000; ++block)
+    {
+        juce::MidiBuffer midi;
+
+        for (int n = pick (0, 3); n > 0; --n)
+        {
+            const int channel = pick (1, 3);
+            const int kind = pick (0, 19);
+            const int at = pick (0, 63);
+
+            if (kind < 8)
+                midi.addEvent (juce::MidiMessage::noteOn (channel, pick (60, 63), 0.8f), at);
+            else if (kind < 16)
+                midi.addEvent (juce::MidiMessage::noteOff (channel, pick (60, 63)), at);
+            else if (kind < 19)
+                midi.addEvent (juce::MidiMessage::controllerEvent (channel, kSustainPedal, pick (0, 1) * 127), at);
+            else
+                midi.addEvent (juce::MidiMessage::controllerEvent (channel, pick (0, 1) ? kAllNotesOff : kAllSoundOff, 0), at);
+        }
+
+        for (const auto event : midi)
+        {
+            const auto m = event.getMessage();
+
+            if (m.isSustainPedalOn() || m.isSustainPedalOff())
+                pedalDown[m.getChannel()] = m.isSustainPedalOn();
+            else if (m.isAllNotesOff() || m.isAllSoundOff())
+                pedalDown[m.getChannel()] = false;
+        }
+
+        f.run (64, midi);
+
+        for (int i = 0; i < synthOf (f).getNumVoices(); ++i)
+        {
+            const auto* v = synthOf (f).getVoice (i);
+
+            for (int channel = 1; channel <= 3; ++channel)
+            {
+                if (! v->isPlayingChannel (channel) || ! v->isKeyDown())
+                    continue;
+
+                ASSERT_EQ (v->isSustainPedalDown(), pedalDown[channel])
+                    << "block " << block << ", channel " << channel << ", note " << v->getCurrentlyPlayingNote();
+                ++(pedalDown[channel] ? heldWithPedal : heldWithout);
+            }
+        }
+    }
+
+    // the session met both kinds of held key
+    EXPECT_GT (heldWithPedal, 100);
+    EXPECT_GT (heldWithout, 100);
 }
 
 //==============================================================================
