@@ -4,6 +4,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <ctime>
 #include <memory>
 
 // The editor as a window would show it: built on a processor, painted whole into a
@@ -23,17 +24,24 @@ namespace
     void openAndPaintFirstFrame (benchmark::State& state)
     {
         ZereRiserProcessor processor;
+        std::clock_t processCpu = 0;
 
         for (auto _ : state)
         {
+            const auto cpuAtStart = std::clock();
             auto editor = std::make_unique<ZereRiserEditor> (processor);
             auto frame = paintWhole (*editor);
             benchmark::DoNotOptimize (frame.getPixelAt (490, 340));
+            processCpu += std::clock() - cpuAtStart;
 
             state.PauseTiming();
             editor.reset();
             state.ResumeTiming();
         }
+
+        // The CPU column is this thread's. The editor paints its pictures and finds its
+        // typeface on other threads meanwhile: all of the process's threads together.
+        state.counters["process_cpu_ms"] = 1000.0 * (double) processCpu / CLOCKS_PER_SEC / (double) state.iterations();
     }
 
     void repaintWhole (benchmark::State& state)

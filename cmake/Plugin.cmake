@@ -4,6 +4,8 @@ set (ZIROD_FORMATS Standalone VST3)
 if (NOT WIN32)
     list (APPEND ZIROD_FORMATS LV2)
 endif()
+# the project's one public contact: the package's homepage and upstream contact, the
+# AppStream metadata, the manual pages and the Windows uninstall entry all take it from here
 set (ZIROD_WEBSITE "https://www.tarnzaze.com")
 set (ZIROD_LV2_URI "${ZIROD_WEBSITE}/plugins/yons-zirod")
 

@@ -33,9 +33,29 @@ namespace
         return juce::String::fromUTF8 (data, size);
     }
 
+    /** Hides the shapes that neither fill nor stroke anything. The renderer does not skip
+        them: a fill with no colour still runs over every pixel of the shape, and the
+        figure's frame that spans the whole surface is such a shape. They keep their
+        place in the picture's bounds, which count hidden shapes too. */
+    void hideWhatDrawsNothing (juce::Component& drawable)
+    {
+        if (auto* shape = dynamic_cast<juce::DrawableShape*> (&drawable))
+            if (shape->getFill().isInvisible()
+                && (shape->getStrokeFill().isInvisible() || shape->getStrokeType().getStrokeThickness() <= 0.0f))
+                shape->setVisible (false);
+
+        for (auto* child : drawable.getChildren())
+            hideWhatDrawsNothing (*child);
+    }
+
     std::unique_ptr<juce::Drawable> parse (const juce::String& svg)
     {
-        return zirod::createDrawableFromSVGString (svg);
+        auto drawable = zirod::createDrawableFromSVGString (svg);
+
+        if (drawable != nullptr)
+            hideWhatDrawsNothing (*drawable);
+
+        return drawable;
     }
 
     /** The drawable's outline as it draws itself, its own transform included. */
@@ -67,6 +87,20 @@ EditorContent::EditorContent (const juce::String& badgeSvg, const juce::String& 
     : badge (parse (badgeSvg)),
       fighter (parse (fighterSvg))
 {
+    // The backdrop's gradient and badge and the figure take half of the first frame's
+    // time. They need no text and nothing of this component, so other threads paint
+    // them while the editor is built, at the size and scale of the usual first frame
+    // (any other paints them then); the backdrop's texts are set on this thread when it
+    // is first drawn. Each drawable is its thread's alone until its picture is taken.
+    backdropPicture.paintInBackground (
+        kWidth, kHeight, 1.0f,
+        [shownBadge = badge.get()] (juce::Graphics& picture) { paintBackdropShapes (picture, shownBadge, (float) kWidth, (float) kHeight); },
+        [this] (juce::Graphics& picture) { paintHeader (picture); });
+
+    if (fighter != nullptr)
+        figurePicture.paintInBackground (kWidth, kHeight, 1.0f, [figure = fighter.get()] (juce::Graphics& picture) {
+            drawFigure (picture, *figure, { (float) kWidth, (float) kHeight });
+        });
 }
 
 EditorContent::~EditorContent() = default;
@@ -90,9 +124,12 @@ void EditorContent::paint (juce::Graphics& g)
 
 void EditorContent::paintBackdrop (juce::Graphics& g)
 {
-    const auto w = (float) getWidth();
-    const auto h = (float) getHeight();
+    paintBackdropShapes (g, badge.get(), (float) getWidth(), (float) getHeight());
+    paintHeader (g);
+}
 
+void EditorContent::paintBackdropShapes (juce::Graphics& g, const juce::Drawable* badge, float w, float h)
+{
     // a pool of light hanging from the top edge, fading to deep navy
     juce::ColourGradient backdrop (palette::midnight, w / 2.0f, 0.0f,
                                    palette::navy, w / 2.0f, 0.8f * h, true);
@@ -107,9 +144,14 @@ void EditorContent::paintBackdrop (juce::Graphics& g)
     g.fillRect (0.0f, 0.0f, w, 3.0f);
 
     if (badge != nullptr)
+    {
+        // The badge clips its lake to a circle. The renderer sizes the tables of a clip
+        // by the clip it starts from: the badge's own square, not the whole surface, so
+        // each shape under that circle is cut from 88 lines rather than 680.
+        const juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (kBadgeArea.getSmallestIntegerContainer());
         drawInto (g, *badge, kBadgeArea, juce::RectanglePlacement::centred, 1.0f);
-
-    paintHeader (g);
+    }
 }
 
 void EditorContent::paintHeader (juce::Graphics& g)
@@ -153,8 +195,13 @@ void EditorContent::paintOverChildren (juce::Graphics& g)
 
     if (fighter != nullptr)
         figurePicture.draw (g, getWidth(), getHeight(), kFigureOpacity, [this] (juce::Graphics& picture) {
-            drawInto (picture, *fighter, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, 1.0f);
+            drawFigure (picture, *fighter, getLocalBounds().toFloat());
         });
+}
+
+void EditorContent::drawFigure (juce::Graphics& g, const juce::Drawable& figure, juce::Rectangle<float> area)
+{
+    drawInto (g, figure, area, juce::RectanglePlacement::stretchToFit, 1.0f);
 }
 
 void EditorContent::paintGlow (juce::Graphics& g, float progress)

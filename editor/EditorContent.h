@@ -32,6 +32,10 @@ public:
 
     static NameLayout layOutProductName (float textWidth);
 
+    /** The surface's own size, in design pixels, at which the editor lays it out. */
+    static constexpr int kWidth = 980;
+    static constexpr int kHeight = 680;
+
     /** The square that holds the glow at every progress: what to repaint when it moves. */
     static juce::Rectangle<int> glowArea() { return { 490, 90, 400, 400 }; }
 
@@ -44,7 +48,13 @@ public:
 private:
     void paintBackdrop (juce::Graphics&);
     void paintHeader (juce::Graphics&);
+
+    /** The backdrop without its texts: gradient, colour strip and badge, over an area. */
+    static void paintBackdropShapes (juce::Graphics&, const juce::Drawable* badge, float width, float height);
     void paintGlow (juce::Graphics&, float progress);
+
+    /** The figure across the whole of an area, at full strength. */
+    static void drawFigure (juce::Graphics&, const juce::Drawable& figure, juce::Rectangle<float> area);
 
     // backdrop, header art and figure never change with what the instrument does:
     // a full repaint blits them instead of drawing the gradient and the paths again

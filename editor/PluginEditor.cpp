@@ -11,6 +11,10 @@ namespace
 {
     namespace palette = tarn::palette;
 
+    static_assert (ZereRiserEditor::kDesignWidth == EditorContent::kWidth
+                       && ZereRiserEditor::kDesignHeight == EditorContent::kHeight,
+                   "the surface is laid out at the editor's design size");
+
     // a control that is not in use stays visible but steps back
     constexpr float kUnusedAlpha = 0.35f;
     constexpr int kTimerHz = 30;

@@ -7,6 +7,7 @@
 #include "AudioDeviceNotice.h"
 #include "ChoiceButtons.h"
 #include "EditorContent.h"
+#include "OnScreenKeyboard.h"
 #include "ParameterMirror.h"
 #include "PluginProcessor.h"
 #include "RiserDisplay.h"
@@ -90,7 +91,7 @@ private:
     Content content;
     juce::HyperlinkButton websiteLink;
     RiserDisplay display;
-    juce::MidiKeyboardComponent keyboard;
+    OnScreenKeyboard keyboard;
     AudioDeviceNotice deviceNotice;   // over the display, so added after it
 
     juce::Label noiseCaption, playCaption, filterCaption, lengthCaption, directionCaption,

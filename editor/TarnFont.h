@@ -21,16 +21,23 @@ namespace tarn
     /** The face for the framework's style flags: bit 0 bold, 2 or more italic. */
     juce::String styleName (int style);
 
+    /** Starts finding the family's faces on another thread, so that the first font finds
+    them ready: the work that needs no text (the window system, the pictures) goes on
+    meanwhile. Only where the faces are read from their files (Linux); at most once. */
+    void startFindingFaces();
+
     /** The first of the families that is installed, or the framework's default sans-serif
     when none is: a family that is missing would draw no text at all on Linux. */
     juce::String firstInstalledFamily (const juce::StringArray& families);
 
     /** "Avenir Next" where it exists, else the stand-in (installed or embedded), else the
-    default sans-serif.
-    The font list is read once per process. */
+    default sans-serif. Decided once per process; on Linux through fontconfig's index,
+    so that the framework never reads every installed font file to find it. */
     const juce::String& family();
 
-    /** A fresh font of the editor's family: style 0 plain, 1 bold, 2 italic (3 bold italic). */
+    /** A fresh font of the editor's family: style 0 plain, 1 bold, 2 italic (3 bold italic).
+    On Linux its typeface is the installed face read from its own file (FontFileTypeface),
+    opened once per process. */
     juce::Font font (float height, int style);
 
     /** The width of a text set on one line in a font, whitespace included: what the

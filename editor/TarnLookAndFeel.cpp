@@ -30,6 +30,9 @@ namespace
 
 TarnLookAndFeel::TarnLookAndFeel()
 {
+    // built first of the editor's members: the typeface is found while the rest is built
+    tarn::startFindingFaces();
+
     setColour (juce::Slider::textBoxTextColourId, palette::paleBlue);
     setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
     setColour (juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);

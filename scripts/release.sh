@@ -5,9 +5,9 @@
 #   Yons-Zirod-<version>-windows-x64-setup.exe      the Windows installer
 #   Yons-Zirod-<version>-windows-x64.zip            the same files to copy by hand
 #   SHA256SUMS
-# It installs what is missing, builds Linux in build-release/ (no tests) and Windows in
-# build-windows/, checks the package with lintian and the AppStream metadata with
-# appstreamcli, and fails on any error of either.
+# It installs what is missing, builds Linux in build-release/ and Windows in
+# build-windows-release/ (neither with tests or benchmarks), checks the package with lintian
+# and the AppStream metadata with appstreamcli, and fails on any error of either.
 #   scripts/release.sh          everything
 #   scripts/release.sh linux    the .deb and the tarball only
 set -euo pipefail
@@ -15,11 +15,13 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 dist="${ZIROD_DIST_DIR:-$root/dist}"
 build="${ZIROD_RELEASE_BUILD_DIR:-$root/build-release}"
+windows_build="${ZIROD_RELEASE_WINDOWS_BUILD_DIR:-$root/build-windows-release}"
 what="${1:-all}"
 case "$what" in all|linux) ;; *) echo "release: 'all' or 'linux', not '$what'" >&2; exit 2 ;; esac
 start=$SECONDS
 
-if [ -d "$root/.git" ] || [ -f "$root/.git" ]; then
+# a checkout that came without git (an unpacked source archive) has nothing to compare
+if { [ -d "$root/.git" ] || [ -f "$root/.git" ]; } && command -v git > /dev/null; then
     if [ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]; then
         echo "release: the checkout has uncommitted changes; the artefacts will not match a commit"
     fi
@@ -43,10 +45,13 @@ appstreamcli validate --no-net --explain "$build/com.tarnzaze.yonszirod.metainfo
 lintian --fail-on error --tag-display-limit 0 "$dist"/yons-zirod_*_amd64.deb
 
 if [ "$what" = all ]; then
-    echo "release: Windows"
-    "$root/scripts/windows.sh"
+    # a tree of its own: the test tree (build-windows/) compiles the framework a second
+    # time for its plugin hosts, which a release does not run
+    echo "release: Windows, in $windows_build"
+    ZIROD_WINDOWS_BUILD_DIR="$windows_build" ZIROD_CMAKE_ARGS="-DZIROD_BUILD_TESTS=OFF -DZIROD_BUILD_BENCHMARKS=OFF" \
+        "$root/scripts/windows.sh"
     version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
-    windows="${ZIROD_WINDOWS_BUILD_DIR:-$root/build-windows}/package/Yons-Zirod-$version-windows-x64"
+    windows="$windows_build/package/Yons-Zirod-$version-windows-x64"
     cp "$windows-setup.exe" "$windows.zip" "$dist/"
 fi
 

@@ -19,6 +19,8 @@ packages=(
   libasound2-dev libjack-jackd2-dev libfreetype-dev
   libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
   libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
+  # the editor's typeface read from its own file: fontconfig finds it, FreeType reads it
+  libfontconfig-dev
   # the state reader's XML parser
   libexpat1-dev
   # zirod-render's command line

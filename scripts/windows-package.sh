@@ -2,7 +2,7 @@
 # Packs the built Windows programs (from scripts/windows.sh) and the factory presets for
 # download: an installer (NSIS) and a plain zip, both named after the version, in the
 # build folder's package/.
-#   scripts/windows-package.sh BUILD-DIR VERSION
+#   scripts/windows-package.sh BUILD-DIR VERSION WEBSITE
 set -euo pipefail
 # the presets' file names are UTF-8 ("Hin & zurück"): makensis crashes on them under the
 # plain C locale
@@ -11,6 +11,8 @@ export LC_ALL=C.UTF-8
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$1"
 version="$2"
+# the uninstall entry's website, the project's one contact (cmake/Plugin.cmake)
+website="${3:?windows-package: BUILD-DIR VERSION WEBSITE}"
 artefacts="$build/YonsZirod_artefacts/Release"
 name="Yons-Zirod-$version-windows-x64"
 out="$build/package"
@@ -62,7 +64,7 @@ list_presets "$stage/Presets" '$INSTDIR\Presets' >> "$presets_list"
 list_presets "$stage/VST3 Presets" '${VST3_PRESETS_DIR}' >> "$presets_list"
 
 echo "windows-package: $name-setup.exe"
-makensis -V2 -DSTAGE="$stage" -DVERSION="$version" -DOUTFILE="$out/$name-setup.exe" \
+makensis -V2 -DSTAGE="$stage" -DVERSION="$version" -DWEBSITE="$website" -DOUTFILE="$out/$name-setup.exe" \
     -DICON="$build/yons-zirod.ico" -DPRESETS_LIST="$presets_list" "$root/packaging/windows/YonsZirod.nsi"
 
 ls -l "$out/$name.zip" "$out/$name-setup.exe"

@@ -5,7 +5,7 @@
 ; files into the VST3 presets folder for all users; an uninstaller takes all of it away
 ; again. It will not install over a program that is still running: it asks to close it,
 ; and a silent installation fails instead (exit status 2).
-; makensis -DSTAGE=<staged files> -DVERSION=<x.y.z> -DOUTFILE=<setup.exe> -DICON=<.ico>
+; makensis -DSTAGE=<staged files> -DVERSION=<x.y.z> -DWEBSITE=<url> -DOUTFILE=<setup.exe> -DICON=<.ico>
 ;          -DPRESETS_LIST=<the uninstaller's preset lines> YonsZirod.nsi
 ; a 64-bit installer for 64-bit programs (it will not even start on 32-bit Windows)
 Target amd64-unicode
@@ -21,7 +21,6 @@ ManifestDPIAwareness "PerMonitorV2,System"
 
 !define PRODUCT "Yon's Zirod"
 !define COMPANY "Tarn Zaze"
-!define WEBSITE "https://www.tarnzaze.com"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\YonsZirod"
 !define VST3_DIR "$COMMONFILES64\VST3"
 !define BUNDLE "${VST3_DIR}\${PRODUCT}.vst3"

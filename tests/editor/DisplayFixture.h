@@ -49,6 +49,7 @@ struct DisplayFixture : ::testing::Test
     {
         auto& p = parameter (id);
         p.setValueNotifyingHost (p.convertTo0to1 (plainValue));
+        ParameterMirror::pollAll();   // as the loop's next turn would, before any paint
     }
 
     float raw (const char* id) const { return processor.apvts.getRawParameterValue (id)->load(); }

@@ -223,6 +223,27 @@ TEST (EditorKeyboard, ShowsC1ToC7AcrossItsWidthWithoutScrollButtons)
     }
 }
 
+TEST (EditorKeyboard, LabelsTheCsInTheEditorsTypeface)
+{
+    ZereRiserProcessor processor;
+    ZereRiserEditor editor (processor);
+    auto& keyboard = Access::keyboard (editor);
+    const auto keys = render (keyboard);
+
+    // the dark label ink at the lower end of a white key, clear of its neighbours
+    const auto labelInk = [&] (int note) {
+        const auto key = keyboard.getRectangleForKey (note).toNearestInt().withTrimmedLeft (2).withTrimmedRight (2);
+        const auto strip = keys.getClippedImage (key.withTop (key.getBottom() - 16));
+        return countPixels (strip, [] (juce::Colour c) { return c.getBrightness() < 0.6f; });
+    };
+
+    for (int c = 24; c <= 96; c += 12)
+        EXPECT_GT (labelInk (c), 8) << "no label on " << keyboard.getWhiteNoteText (c);
+
+    for (const auto note : { 26, 41, 62, 95 })
+        EXPECT_EQ (labelInk (note), 0) << "a label on note " << note;
+}
+
 TEST (EditorLayout, EveryChildTakesTheEditorsLookAndFeel)
 {
     ZereRiserProcessor processor;

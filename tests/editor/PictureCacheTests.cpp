@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace
 {
     // a drawing with soft gradients, hard edges and text: what the backdrop is made of
@@ -128,4 +130,81 @@ TEST (PictureCache, ANothingSizedPictureDrawsNothing)
 
     EXPECT_EQ (paints, 0);
     EXPECT_TRUE (cache.getImage().isNull());
+}
+
+TEST (PictureCache, APicturePaintedInTheBackgroundIsTheOnePaintedOnTheSpot)
+{
+    // gradients and edges, no text: what another thread may paint
+    const auto shapes = [] (juce::Graphics& g) {
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0x808fe0ff), 60.0f, 40.0f, juce::Colour (0x008fe0ff), 160.0f, 40.0f, true));
+        g.fillEllipse (10.0f, 5.0f, 150.0f, 90.0f);
+        g.setColour (juce::Colour (0xffff7a2a));
+        juce::Path star;
+        star.addStar ({ 100.0f, 50.0f }, 7, 20.0f, 45.0f, 0.3f);
+        g.strokePath (star, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        g.fillRect (20.25f, 60.5f, 100.0f, 3.0f);
+    };
+
+    const auto drawnAt = [] (PictureCache& cache, float scale, const PictureCache::Painter& painter) {
+        juce::Image image (juce::Image::ARGB, juce::roundToInt (200 * scale), juce::roundToInt (100 * scale), true,
+                           juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        cache.draw (g, 200, 100, 0.5f, painter);
+        return image;
+    };
+
+    // what the calling thread adds when it takes the picture (the backdrop's texts)
+    const auto finish = [] (juce::Graphics& g) {
+        g.setColour (juce::Colour (0xccffffff));
+        g.fillEllipse (120.5f, 20.25f, 30.0f, 30.0f);
+    };
+
+    const auto shapesAndFinish = [&] (juce::Graphics& g) {
+        shapes (g);
+        finish (g);
+    };
+
+    const struct
+    {
+        float paintedFor, drawnAt;
+        bool finished;
+        int paintsOnTheSpot;
+    } cases[] = {
+        { 1.0f, 1.0f, false, 0 },
+        { 2.0f, 2.0f, false, 0 },
+        { 1.0f, 1.0f, true, 0 },
+        { 1.0f, 0.75f, false, 1 },   // painted for another scale: painted again
+        { 1.0f, 0.75f, true, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.drawnAt);
+        std::atomic<int> paintsInTheBackground { 0 };
+        int paintsOnTheSpot = 0;
+
+        PictureCache inTheBackground, onTheSpot;
+        const auto whole = c.finished ? PictureCache::Painter (shapesAndFinish) : PictureCache::Painter (shapes);
+        const auto inBackground = [&] (juce::Graphics& g) {
+            ++paintsInTheBackground;
+            shapes (g);
+        };
+
+        if (c.finished)
+            inTheBackground.paintInBackground (200, 100, c.paintedFor, inBackground, finish);
+        else
+            inTheBackground.paintInBackground (200, 100, c.paintedFor, inBackground);
+
+        const auto counted = [&] (juce::Graphics& g) {
+            ++paintsOnTheSpot;
+            whole (g);
+        };
+        const auto fromTheBackground = drawnAt (inTheBackground, c.drawnAt, counted);
+        drawnAt (inTheBackground, c.drawnAt, counted);
+
+        EXPECT_EQ (paintsInTheBackground.load(), 1);
+        EXPECT_EQ (paintsOnTheSpot, c.paintsOnTheSpot);
+        EXPECT_EQ (largestDifference (fromTheBackground, drawnAt (onTheSpot, c.drawnAt, whole)), 0);
+    }
 }
