@@ -3,8 +3,8 @@
 # Linux zirod-render and compares the files sample by sample: one riser (a voice by
 # itself) and eight at once (side by side in the vector lanes, where the processor has
 # them). Windows' maths library rounds some functions differently in the last bits, so
-# the two may differ by a hair (about 9.3e-4 at most has been seen); anything larger is
-# a real difference in the sound.
+# the two may differ by a hair: 2e-6 in both cases here when last measured. The
+# tolerance is fifty times that; anything past it is a real difference in the sound.
 # Skips (77) when there is no Linux build to compare with.
 set -euo pipefail
 
@@ -12,7 +12,7 @@ windows_render="$1"
 linux_render="$2"
 # Windows programs run through the build's emulator, with its settings for Wine
 wine="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/wine.sh"
-tolerance=0.001
+tolerance=0.0001
 
 [ -x "$linux_render" ] || { echo "no Linux zirod-render at $linux_render: nothing to compare"; exit 77; }
 
