@@ -57,6 +57,10 @@ in_root "echo mine > \"\$HOME/$own\""
 in_root "cd \"\$HOME/$name\" && ./install.sh --uninstall" || fail "install.sh --uninstall failed"
 [ -f "$home/$own" ] || fail "the user's own preset was removed"
 rm -rf "$home/$name" "$home/.config" "$home/$own"
+# the font library's own cache of the fonts it found, which every program on the desktop
+# shares: the editor's typeface lookup makes it where the system has none; not ours to take
+rm -rf "$home/.cache/fontconfig"
+rmdir "$home/.cache" 2> /dev/null || true
 rmdir -p "$(dirname "$home/$own")" 2> /dev/null || true
 find "$home" | sort > "$pristine_work/home-after"
 left="$(comm -13 "$pristine_work/home-before" "$pristine_work/home-after")"
